@@ -86,6 +86,10 @@
 // BM_AttackedNoticeFrame: the open under-attack notice's frame once a whole
 // second has passed (the count text looked up, its font picked and fitted).
 // Aim: under 20 us.
+// BM_CreateAlliancePanelShow: over the bundled art, the founding panel given
+// the leader's alliance again and drawn. Aim: under 1 ms.
+// BM_RemoveDuplicateMascots: 1,000 pets of 300 pairs of species and stage cut
+// to one mascot a pair. Aim: under 200 us.
 
 #include "BenchContent.h"
 #include "art/ArtLibrary.h"
@@ -95,6 +99,7 @@
 #include "econ_sim/EconSim.h"
 #include "engine/app/Globals.h"
 #include "engine/app/LocalizationManager.h"
+#include "engine/creatures/MonsterManager.h"
 #include "engine/creatures/MonsterTag.h"
 #include "engine/creatures/Pet.h"
 #include "engine/defs/loot/LootTag.h"
@@ -166,6 +171,8 @@
 #include "game/hud/talismans/TalismanEquipDialog.h"
 #include "game/hud/talismans/TalismanInfoDialog.h"
 #include "game/hud/talismans/TalismanModifyDialog.h"
+#include "game/hud/alliance/BrowseMascotsDialog.h"
+#include "game/hud/alliance/CreateAlliancePanel.h"
 #include "engine/creatures/TalismanManager.h"
 #include "engine/records/CrystalDataVO.h"
 #include "engine/records/TalismanCrystalDataVO.h"
@@ -1897,6 +1904,60 @@ void BM_OpenTalismanInfo(benchmark::State& state) {
     game::hud::HudManager::update();
 }
 BENCHMARK(BM_OpenTalismanInfo)->Unit(benchmark::kMicrosecond);
+
+// ---- founding an alliance ----
+
+void BM_CreateAlliancePanelShow(benchmark::State& state) {
+    DialogBenchRuntime runtime;
+    MemberBenchWorld world(runtime);
+    if (!world.loaded) {
+        state.SkipWithError("no bundled art at " VEX_BUNDLED_ART);
+        return;
+    }
+    auto holder = rt::Sprite::create();
+    holder->setName("window");
+    runtime.stage->addChild(holder);
+    auto host = game::hud::HudElement::create<game::hud::HudElement>(holder, nullptr);
+    auto art = art::ArtLibrary::create("AllianceNameInfoMC");
+    art->setName("panel");
+    holder->addChild(art);
+    game::hud::HudManager::checkDisplay(art, host.get(), true);
+    auto panel = host->getChildElement<game::hud::CreateAlliancePanel>();
+    if (!panel) {
+        state.SkipWithError("the art made no founding panel");
+        return;
+    }
+    for (auto _ : state) {
+        panel->setAlliance(managers::AllianceManager::playerAlliance());
+        panel->updateDisplay();
+        game::hud::HudManager::update();
+    }
+    host->cleanup();
+    game::hud::HudManager::update();
+}
+BENCHMARK(BM_CreateAlliancePanelShow)->Unit(benchmark::kMicrosecond);
+
+void BM_RemoveDuplicateMascots(benchmark::State& state) {
+    TalismanBenchRuntime runtime;
+    std::vector<std::shared_ptr<engine::Pet>> pets;
+    for (int index = 0; index < 1000; ++index) {
+        // 300 pairs: two species at 150 stages, in a shuffled order.
+        const int pair = (index * 7919) % 300;
+        auto pet = std::make_shared<engine::Pet>(managers::MonsterManager::getTagById(pair % 2 ? 21 : 484), 1,
+                                                 rt::Value::null());
+        pet->setEvolutionStage(pair / 2);
+        pets.push_back(std::move(pet));
+    }
+    size_t kept = 0;
+    for (auto _ : state) {
+        const auto mascots = game::hud::dialog::BrowseMascotsDialog::RemoveDupelicateMonsters(pets);
+        kept = mascots.size();
+        benchmark::DoNotOptimize(kept);
+    }
+    if (kept != 300)
+        state.SkipWithError("not one mascot per pair");
+}
+BENCHMARK(BM_RemoveDuplicateMascots)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -271,7 +271,8 @@ std::vector<ProbeStep> readProbeScript(const std::string& path) {
         }
         if (ProbeSocialTrace::isStep(step.op) || ProbeTournaments::isStep(step.op)) {
             step.words = probeStepWords(line.rest, step.op);
-            if (step.words.size() != 1 || step.frame < 1)
+            // "members" takes no word.
+            if (step.words.size() != (step.op == "members" ? 0u : 1u) || step.frame < 1)
                 throw std::runtime_error(line.where + ": " + step.op + " wants a frame and one word");
             steps.push_back(std::move(step));
             return;
@@ -1114,7 +1115,7 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
                 else if (step.op == "type")
                     probeType(step.words[0], step.words[1], root.get(), frame, out);
                 else if (ProbeSocialTrace::isStep(step.op))
-                    socialTrace.runStep(root.get(), step.op, step.words[0]);
+                    socialTrace.runStep(root.get(), step.op, step.words.empty() ? std::string() : step.words[0]);
                 else if (ProbeTournaments::isStep(step.op))
                     ProbeTournaments::runStep(root.get(), step.words[0]);
                 else if (ProbeJournalTrace::isStep(step.op))

@@ -4,6 +4,9 @@
 #include "game/hud/FriendsInfoBinding.h"
 #include "game/hud/HudElement.h"
 #include "game/hud/HudVariableManager.h"
+#include "game/hud/AllianceBinding.h"
+#include "game/hud/alliance/AllianceMemberScrollCollection.h"
+#include "game/hud/alliance/AllianceMemberScrollCollectionItem.h"
 #include "game/hud/buttons/ButtonElement.h"
 #include "game/hud/chat/AllianceChatPanel.h"
 #include "game/hud/chat/ChatScrollCollection.h"
@@ -60,6 +63,18 @@ AllianceMemberOptions* probeSocialPanel(game::hud::HudElement* element, int dept
         return panel;
     for (const auto& child : element->children()) {
         if (auto* found = probeSocialPanel(child.get(), depth + 1))
+            return found;
+    }
+    return nullptr;
+}
+
+game::hud::AllianceMemberScrollCollection* probeSocialMemberList(game::hud::HudElement* element, int depth = 0) {
+    if (!element || depth > 64)
+        return nullptr;
+    if (auto* list = dynamic_cast<game::hud::AllianceMemberScrollCollection*>(element))
+        return list;
+    for (const auto& child : element->children()) {
+        if (auto* found = probeSocialMemberList(child.get(), depth + 1))
             return found;
     }
     return nullptr;
@@ -254,6 +269,30 @@ void ProbeSocialTrace::setUp() {
 }
 
 void ProbeSocialTrace::runStep(game::hud::HudElement* root, const std::string& op, const std::string& word) {
+    if (op == "members") {
+        auto* list = probeSocialMemberList(root);
+        if (!list)
+            throw std::runtime_error("members wants a --symbol with an alliance member list");
+        // Bound in the list's scope, as the alliance window binds the alliance it shows.
+        game::hud::HudVariableManager::addToHash(
+            list->getRootName() + "." + game::hud::HudVariableManager::kValueAlliance,
+            game::hud::AllianceBinding::of(managers::AllianceManager::playerAlliance()));
+        list->rebuildCollection();
+        if (m_Options.traceChatRows) {
+            m_Out << m_Frame << " rows ";
+            const auto rows = list->rows();
+            if (rows.empty())
+                m_Out << '-';
+            const auto rounded = [](double value) { return rt::num::toString(std::round(value * 1000) / 1000); };
+            for (size_t index = 0; index < rows.size(); ++index) {
+                const auto& display = rows[index]->getDisplay();
+                m_Out << (index ? "," : "") << rt::num::toString(rows[index]->member()->friendID) << ':'
+                      << rounded(display->y()) << ':' << rounded(display->height());
+            }
+            m_Out << '\n';
+        }
+        return;
+    }
     if (op == "panel") {
         if (word != "on" && word != "off")
             throw std::runtime_error("panel wants on or off, not " + word);

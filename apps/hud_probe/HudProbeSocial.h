@@ -53,13 +53,15 @@ public:
     // Takes the options above (and their values); false for another argument.
     static bool takeOption(const std::vector<std::string>& arguments, size_t& index, ProbeSocialOptions& options);
     static bool isStep(const std::string& op) {
-        return op == "friend" || op == "panel" || op == "options" || op == "press";
+        return op == "friend" || op == "panel" || op == "options" || op == "press" || op == "members";
     }
 
     // After the player's load, before the symbol is built.
     void setUp();
     // "friend <id|none>" on the root (the panel itself or the first one below it); "panel on|off"
-    // on the root's chat page; "options <message id>" and "press <ArtClass>" on its global chat list.
+    // on the root's chat page; "options <message id>" and "press <ArtClass>" on its global chat list;
+    // "members": the player's alliance bound to the root's member list and its rows rebuilt (with
+    // --trace-list, "<frame> rows <member id>:<y>:<height>,…").
     void runStep(game::hud::HudElement* root, const std::string& op, const std::string& word);
 
 private:

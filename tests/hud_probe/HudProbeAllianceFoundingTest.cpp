@@ -130,4 +130,47 @@ TEST(HudProbeAllianceFounding, TheNoticeWaitsInTheQueueDuringABattle) {
     EXPECT_FALSE(foundingProbeLines(out, "held AllianceInfoDialog").empty()) << out;
 }
 
+TEST(HudProbeAllianceFounding, TheMemberListShowsTheFullMembersMostMedalsFirst) {
+    vex::test::TempDir folder;
+    const auto alliance = folder.path() / "alliance.json";
+    std::ofstream(alliance) << R"({"success": true, "alliance_id": 57, "alliance_rank": 0, "alliance_data": )"
+                            << R"({"id": 57, "name": "Night Owls", "members": [)"
+                            << R"({"player_id": 900001, "alliance_id": 57, "alliance_rank": 0, "medals": 500},)"
+                            << R"({"player_id": 900002, "alliance_id": 57, "alliance_rank": 4, "medals": 900},)"
+                            << R"({"player_id": 900003, "alliance_id": 57, "alliance_rank": 3, "medals": 700},)"
+                            << R"({"player_id": 900006, "alliance_id": 57, "alliance_rank": 1, "medals": 650},)"
+                            << R"({"player_id": 900004, "alliance_id": 57, "alliance_rank": 7, "medals": 800},)"
+                            << R"({"player_id": 900005, "alliance_id": 57, "alliance_rank": 5, "medals": 100}]}})";
+    auto arguments = foundingProbeBase();
+    for (const char* more : {"--symbol", "AllianceMemberListMC", "--trace-list", "--player-alliance"})
+        arguments.emplace_back(more);
+    arguments.push_back(alliance.string());
+    arguments.emplace_back("--script");
+    arguments.push_back(foundingProbeScript(folder, "1 members\n"));
+    std::string out;
+    std::string err;
+    ASSERT_EQ(foundingProbeRun(arguments, out, err), 0) << err;
+    const auto rows = foundingProbeLines(out, "1 rows ");
+    ASSERT_EQ(rows.size(), 1u) << out;
+    // Full members (ranks 0 to 4) by medals, most first; y = i * (height + 12).
+    const std::vector<int> expected = {900002, 900003, 900006, 900001};
+    std::istringstream entries(rows[0].substr(7));
+    std::string entry;
+    size_t index = 0;
+    double y = 0;
+    while (std::getline(entries, entry, ',')) {
+        int id = 0;
+        double at = 0, height = 0;
+        char colon = 0;
+        std::istringstream fields(entry);
+        fields >> id >> colon >> at >> colon >> height;
+        ASSERT_LT(index, expected.size()) << rows[0];
+        EXPECT_EQ(id, expected[index]) << rows[0];
+        EXPECT_DOUBLE_EQ(at, y) << rows[0];
+        y = at + height + 12;
+        ++index;
+    }
+    EXPECT_EQ(index, expected.size()) << rows[0];
+}
+
 } // namespace

@@ -12,6 +12,8 @@ RT_DEFINE_CLASS(FriendsInfoBinding, "com.vexmoor.game.hud", rt::Object,
                         .reader("level", &FriendsInfoBinding::level)
                         .reader("friendID", &FriendsInfoBinding::friendID)
                         .reader("m_Medals", &FriendsInfoBinding::medals)
+                        .reader("medalCount", &FriendsInfoBinding::medals)
+                        .reader("secondsAgo", &FriendsInfoBinding::secondsAgo)
                         .reader("allianceId", &FriendsInfoBinding::allianceId)
                         .reader("allianceRank", &FriendsInfoBinding::allianceRank)
                         .reader("allianceName", &FriendsInfoBinding::allianceName)
@@ -48,6 +50,10 @@ double FriendsInfoBinding::friendID() const {
 
 int32_t FriendsInfoBinding::medals() const {
     return m_Member->m_Medals;
+}
+
+double FriendsInfoBinding::secondsAgo() const {
+    return m_Member->secondsAgo();
 }
 
 int32_t FriendsInfoBinding::allianceId() const {

@@ -16,7 +16,7 @@ namespace game::hud {
 
 // The HUD value of a friend's or an alliance member's row (no runtime object
 // itself), as the member views bind it under "friend": the art reads its
-// name, level, medals and alliance standing.
+// name, level, medals, alliance standing and time since last active.
 class FriendsInfoBinding : public rt::Object {
     RT_DECLARE_CLASS(FriendsInfoBinding)
 public:
@@ -32,6 +32,7 @@ public:
     int32_t level() const;
     double friendID() const;
     int32_t medals() const;
+    double secondsAgo() const;
     int32_t allianceId() const;
     int32_t allianceRank() const;
     std::string allianceName() const;

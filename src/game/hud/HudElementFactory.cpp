@@ -138,6 +138,8 @@
 #include "game/hud/chat/GlobalChatScrollCollection.h"
 #include "game/hud/chat/GlobalChatScrollItem.h"
 #include "game/hud/alliance/CreateAlliancePanel.h"
+#include "game/hud/alliance/AllianceMemberScrollCollection.h"
+#include "game/hud/alliance/AllianceMemberScrollCollectionItem.h"
 #include "managers/assets/UIManager.h"
 #include "rt/app/Log.h"
 #include "rt/lang/Error.h"
@@ -431,6 +433,22 @@ const std::unordered_map<std::string_view, HudElementFactoryEntry>& hudElementFa
         {"ChallengeResultsScrollItem", {&hudElementFactoryPlain<ChallengeResultsScrollItem>, {}}},
         // the alliance window's founding and editing panel
         {"CreateAlliancePanel", {&hudElementFactoryPlain<CreateAlliancePanel>, {}}},
+        // the alliance window's member list and its rows
+        {"AllianceMemberScrollCollection",
+         {[](const std::shared_ptr<rt::DisplayObject>& display, HudElement* parent, HudConstruction) {
+              // Art without the list's content container stays a plain element, with one error line.
+              try {
+                  return HudElementFactory::ElementPtr(
+                      HudElement::create<AllianceMemberScrollCollection>(display, parent));
+              } catch (const rt::Error& error) {
+                  rt::Log::error(kHudElementFactoryLog,
+                                 std::string(error.what()) + "; the member list shows as a plain element");
+                  return HudElementFactory::ElementPtr(HudElement::create<HudElement>(display, parent));
+              }
+          },
+          {}}},
+        {"AllianceMemberScrollCollectionItem",
+         {&hudElementFactoryPlain<AllianceMemberScrollCollectionItem>, &hudElementFactoryButtonSound}},
     };
     return entries;
 }

@@ -1,0 +1,319 @@
+// The alliance window's member list over the bundled art: full members only,
+// most medals first, 12 apart; what each row shows in the player's own
+// alliance and another; the gift, the member's card and the member options.
+
+#include "game/game/hud/MemberOptionsFixture.h"
+
+#include "game/hud/AllianceBinding.h"
+#include "game/hud/alliance/AllianceMemberScrollCollection.h"
+#include "game/hud/alliance/AllianceMemberScrollCollectionItem.h"
+#include "game/hud/common/HudText.h"
+#include "game/hud/social/PlayerInfoDialog.h"
+#include "engine/util/MathUtils.h"
+#include "managers/alliance/AllianceVO.h"
+#include "managers/loot/GiftServices.h"
+#include "managers/social/PlayerInfoVO.h"
+#include "rt/display/DisplayObjectContainer.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <tuple>
+#include <vector>
+
+namespace vex::test {
+namespace {
+
+using game::hud::AllianceMemberScrollCollection;
+using game::hud::AllianceMemberScrollCollectionItem;
+using game::hud::ButtonElement;
+using game::hud::HudManager;
+using managers::AllianceManager;
+
+struct Member {
+    int32_t id;
+    int32_t rank;
+    int32_t medals;
+};
+
+// Gifts may always be given: the refusals are the manager's.
+class MemberListGiftServices final : public managers::GiftServices {
+public:
+    bool canGiveGift(int32_t) override { return true; }
+    bool hasSentGiftToPlayer(int32_t) override { return false; }
+    void addGivenGiftToPlayer(int32_t) override {}
+};
+
+class AllianceMemberListTest : public MemberOptionsFixture {
+protected:
+    void TearDown() override {
+        HudManager::update();
+        if (m_ListHost)
+            m_ListHost->cleanup();
+        m_ListHost.reset();
+        MemberOptionsFixture::TearDown();
+    }
+
+    // The player (42, `rank`) in alliance 57 with these members besides.
+    void joinWith(int32_t rank, const std::vector<Member>& others, int32_t allianceId = kAlliance) {
+        auto members = rt::Array::create();
+        std::vector<Member> all = others;
+        if (allianceId == kAlliance)
+            all.insert(all.begin(), {42, rank, 300});
+        for (const Member& m : all) {
+            auto member = rt::Object::create();
+            member->set("player_id", rt::Value(m.id));
+            member->set("name", rt::Value("M" + std::to_string(m.id)));
+            member->set("alliance_id", rt::Value(allianceId));
+            member->set("alliance_rank", rt::Value(m.rank));
+            member->set("medals", rt::Value(m.medals));
+            member->set("level", rt::Value(12));
+            members->push(rt::Value(member));
+        }
+        auto data = rt::Object::create();
+        data->set("id", rt::Value(allianceId));
+        data->set("name", rt::Value("Night Owls"));
+        data->set("members", rt::Value(members));
+        if (allianceId == kAlliance) {
+            auto reply = rt::Object::create();
+            reply->set("success", rt::Value(true));
+            reply->set("alliance_id", rt::Value(kAlliance));
+            reply->set("alliance_rank", rt::Value(rank));
+            reply->set("alliance_data", rt::Value(data));
+            AllianceManager::onPlayerAllianceResponse(rt::Value(reply));
+        } else {
+            AllianceManager::updateAllianceVO(rt::Value(data));
+        }
+        m_Sent.clear();
+    }
+    // The list as the alliance window shows it: its art on the stage, the alliance bound, the rows built.
+    AllianceMemberScrollCollection& list(int32_t allianceId = kAlliance, double window = 0) {
+        if (!m_ListHost) {
+            auto holder = rt::Sprite::create();
+            holder->setName("window");
+            runtime().stage().addChild(holder);
+            m_ListHost = game::hud::HudElement::create<game::hud::HudElement>(holder, nullptr);
+            auto art = art::ArtLibrary::create("AllianceMemberListMC");
+            EXPECT_TRUE(art);
+            art->setName("members");
+            if (window > 0) {
+                auto* container = dynamic_cast<rt::DisplayObjectContainer*>(art.get());
+                container->getChildByName("window")->setHeight(window);
+            }
+            holder->addChild(art);
+            game::hud::HudVariableManager::addToHash(
+                m_ListHost->getHudElementName("alliance", "members"),
+                game::hud::AllianceBinding::of(AllianceManager::findAlliance(allianceId)));
+            game::hud::HudManager::checkDisplay(art, m_ListHost.get(), true);
+            m_List = m_ListHost->getChildElement<AllianceMemberScrollCollection>();
+            EXPECT_TRUE(m_List);
+            m_List->rebuildCollection();
+            HudManager::update();
+        }
+        return *m_List;
+    }
+    static std::vector<int32_t> ids(const AllianceMemberScrollCollection& shown) {
+        std::vector<int32_t> found;
+        for (const auto& row : shown.rows())
+            found.push_back(static_cast<int32_t>(row->member()->friendID));
+        return found;
+    }
+    static std::string rowText(const AllianceMemberScrollCollectionItem& row, const char* name) {
+        auto* container = row.getDisplayAsContainer();
+        auto* field = dynamic_cast<rt::TextField*>(container ? container->getChildByName(name).get() : nullptr);
+        return field ? field->text() : "<none>";
+    }
+    static bool rowShows(const AllianceMemberScrollCollectionItem& row, const char* name) {
+        auto* container = row.getDisplayAsContainer();
+        const auto child = container ? container->getChildByName(name) : nullptr;
+        return child && child->visible();
+    }
+    std::shared_ptr<AllianceMemberScrollCollectionItem> rowOf(int32_t id) {
+        for (const auto& row : list().rows())
+            if (row->member()->friendID == id)
+                return row;
+        return nullptr;
+    }
+    void pressRow(const std::shared_ptr<ButtonElement>& button) {
+        ASSERT_TRUE(button);
+        HudManager::update();
+        ButtonElement::resetClickLock();
+        EXPECT_STREQ(ButtonElement::playerPressWord(button->pressAsPlayer()), "pressed");
+        HudManager::update();
+    }
+
+    std::shared_ptr<game::hud::HudElement> m_ListHost;
+    std::shared_ptr<AllianceMemberScrollCollection> m_List;
+};
+
+TEST_F(AllianceMemberListTest, OnlyFullMembersShowMostMedalsFirstTwelveApart) {
+    joinWith(0, {});
+    // Another alliance, so the player's own row is not among them.
+    joinWith(0, {{900001, 0, 500}, {900002, 4, 900}, {900003, 3, 700}, {900006, 1, 650}, {900004, 7, 800},
+                 {900005, 5, 100}},
+             58);
+    auto& shown = list(58);
+    EXPECT_EQ(ids(shown), (std::vector<int32_t>{900002, 900003, 900006, 900001}));
+    const auto rows = shown.rows();
+    ASSERT_EQ(rows.size(), 4u);
+    for (size_t index = 0; index < rows.size(); ++index) {
+        const double height = rows[index]->getDisplay()->height();
+        EXPECT_DOUBLE_EQ(height, 70) << index;
+        EXPECT_DOUBLE_EQ(rows[index]->getDisplay()->y(), static_cast<double>(index) * (70 + 12)) << index;
+        EXPECT_EQ(rowText(*rows[index], "index$toString"), std::to_string(index + 1));
+        EXPECT_TRUE(rows[index]->getDisplay()->cacheAsBitmap());
+    }
+    EXPECT_EQ(rowText(*rows[0], "friend$medalCount"), "900");
+}
+
+TEST_F(AllianceMemberListTest, TheScrollLimitIsThirtyPastTheLastRowAndNoMembersGiveNoRows) {
+    joinWith(0, {{900001, 4, 10}, {900002, 4, 20}});
+    auto& shown = list(kAlliance, 200);
+    ASSERT_EQ(shown.rows().size(), 3u);
+    // Three rows of 70, 12 apart: 234 high.
+    EXPECT_DOUBLE_EQ(shown.scrollLimit(), 234 - 200 + 30);
+    m_ListHost->cleanup();
+    m_ListHost.reset();
+
+    auto empty = std::make_shared<managers::AllianceVO>(59);
+    auto holder = rt::Sprite::create();
+    holder->setName("w2");
+    m_ListHost = game::hud::HudElement::create<game::hud::HudElement>(holder, nullptr);
+    auto art = art::ArtLibrary::create("AllianceMemberListMC");
+    art->setName("members");
+    holder->addChild(art);
+    game::hud::HudVariableManager::addToHash(m_ListHost->getHudElementName("alliance", "members"),
+                                             game::hud::AllianceBinding::of(empty));
+    game::hud::HudManager::checkDisplay(art, m_ListHost.get(), true);
+    auto bare = m_ListHost->getChildElement<AllianceMemberScrollCollection>();
+    ASSERT_TRUE(bare);
+    bare->rebuildCollection();
+    EXPECT_TRUE(bare->rows().empty());
+}
+
+TEST_F(AllianceMemberListTest, TheRowsShowGiftOptionsAndLastActiveOnlyForTheOwnAlliancesOthers) {
+    struct Case {
+        const char* what;
+        int32_t alliance;
+        int32_t id;
+        bool gift, options, lastActive;
+    };
+    const Case cases[] = {
+        {"own row", kAlliance, 42, false, false, false},
+        {"own alliance, a cadet", kAlliance, 900003, true, true, true},
+        {"another alliance", 58, 900101, false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (m_ListHost)
+            m_ListHost->cleanup();
+        m_ListHost.reset();
+        joinWith(0, {{900003, 4, 50}});
+        if (c.alliance != kAlliance)
+            joinWith(0, {{900101, 4, 50}}, c.alliance);
+        list(c.alliance);
+        const auto row = rowOf(c.id);
+        ASSERT_TRUE(row);
+        EXPECT_EQ(row->button("GiftButtonMC")->getDisplay()->visible(), c.gift);
+        EXPECT_EQ(row->button("OptionsButtonMC")->getDisplay()->visible(), c.options);
+        EXPECT_FALSE(row->button("VisitButtonMC")->getDisplay()->visible());
+        EXPECT_EQ(rowShows(*row, "friend$secondsAgo"), c.lastActive);
+        EXPECT_EQ(rowShows(*row, "loginText"), c.lastActive);
+    }
+}
+
+TEST_F(AllianceMemberListTest, TheOptionsSelectAMemberBesideTheListAndAPressOutsideDeselects) {
+    joinWith(0, {{900001, 4, 900}, {900002, 4, 800}, {900003, 4, 700}});
+    auto& shown = list();
+    const auto rows = shown.rows();
+    ASSERT_EQ(rows.size(), 4u);
+    // Row 2 (index 1): its options button.
+    pressRow(rows[1]->button("OptionsButtonMC"));
+    EXPECT_EQ(shown.selectedMemberIndex(), 1);
+    ASSERT_TRUE(shown.memberOptions());
+    EXPECT_EQ(shown.memberOptions()->member(), shown.memberList()[1]);
+    const auto& options = rows[1]->button("OptionsButtonMC")->getDisplay();
+    EXPECT_DOUBLE_EQ(shown.memberOptions()->getDisplay()->x(), options->x() + options->width());
+    EXPECT_DOUBLE_EQ(shown.memberOptions()->getDisplay()->y(), options->y());
+    for (size_t index = 0; index < rows.size(); ++index)
+        EXPECT_EQ(AllianceMemberScrollCollection::isDimmed(*rows[index]->getDisplay()), index != 1) << index;
+    // The same again: nothing; row 3: the selection moves.
+    pressRow(rows[1]->button("OptionsButtonMC"));
+    EXPECT_EQ(shown.selectedMemberIndex(), 1);
+    pressRow(rows[2]->button("OptionsButtonMC"));
+    EXPECT_EQ(shown.selectedMemberIndex(), 2);
+    EXPECT_EQ(shown.memberOptions()->member(), shown.memberList()[2]);
+    for (size_t index = 0; index < rows.size(); ++index) {
+        EXPECT_EQ(AllianceMemberScrollCollection::isDimmed(*rows[index]->getDisplay()), index != 2) << index;
+        EXPECT_LE(rows[index]->getDisplay()->filters().size(), 1u) << "dimmed once";
+    }
+    // A press on the stage outside the panel.
+    runtime().tap(900, 700);
+    HudManager::update();
+    EXPECT_EQ(shown.selectedMemberIndex(), -1);
+    EXPECT_FALSE(shown.memberOptions()->member());
+    for (const auto& row : rows)
+        EXPECT_FALSE(AllianceMemberScrollCollection::isDimmed(*row->getDisplay()));
+    // "complete" from the panel deselects too.
+    shown.selectMember(3);
+    rt::Event complete(std::string(game::hud::AllianceMemberOptions::kEventComplete));
+    shown.memberOptions()->getDisplay()->dispatchEvent(complete);
+    EXPECT_EQ(shown.selectedMemberIndex(), -1);
+    // The clean-up destroys the panel.
+    m_ListHost->cleanup();
+    EXPECT_FALSE(shown.memberOptions());
+    m_ListHost.reset();
+}
+
+TEST_F(AllianceMemberListTest, AnotherAlliancesListSelectsNobody) {
+    joinWith(0, {});
+    joinWith(0, {{900101, 4, 50}, {900102, 4, 40}}, 58);
+    auto& shown = list(58);
+    ASSERT_EQ(shown.rows().size(), 2u);
+    shown.showMemberOptions(shown.rows()[0]->getDisplay().get());
+    EXPECT_EQ(shown.selectedMemberIndex(), -1);
+    EXPECT_FALSE(shown.memberOptions());
+}
+
+TEST_F(AllianceMemberListTest, TheOwnRowOpensThePlayersOwnCardWithTheHoldFilledFromTheRow) {
+    joinWith(0, {{900003, 4, 50}});
+    const auto row = rowOf(42);
+    ASSERT_TRUE(row);
+    pressRow(row);
+    auto* card = managers::DialogManager::getDialogByType<game::hud::dialog::PlayerInfoDialog>();
+    ASSERT_TRUE(card);
+    ASSERT_TRUE(row->playerHold());
+    EXPECT_EQ(row->playerHold()->m_AllianceId, kAlliance);
+    EXPECT_EQ(row->playerHold()->m_AllianceName, "Night Owls");
+    EXPECT_EQ(row->playerHold()->m_Name, "M42");
+    EXPECT_EQ(row->playerHold()->m_Medals, 300);
+    EXPECT_EQ(row->playerHold()->m_Level, 12);
+    EXPECT_EQ(row->playerHold()->m_PlayerTitle, -1);
+    EXPECT_EQ(HudManager::loadingSummary().find("AllianceMemberScrollCollectionItem"), std::string::npos)
+        << "the key ended";
+}
+
+TEST_F(AllianceMemberListTest, ARowsGiftGoesToItsMemberFromTheAllianceAndDisablesTheButton) {
+    auto previous = managers::GiftServices::install(std::make_shared<MemberListGiftServices>());
+    auto previousRandom = engine::MathUtils::setRandomSource([] { return 0.95; });
+    joinWith(0, {{900003, 4, 50}, {900002, 4, 40}});
+    const auto row = rowOf(900003);
+    ASSERT_TRUE(row);
+    ASSERT_TRUE(row->button("GiftButtonMC")->m_ButtonEnabled);
+    pressRow(row->button("GiftButtonMC"));
+    std::vector<std::string> gifts;
+    for (const std::string& sent : sends())
+        if (sent.rfind("queueThisGift ", 0) == 0)
+            gifts.push_back(sent);
+    ASSERT_EQ(gifts.size(), 1u) << ::testing::PrintToString(sends());
+    EXPECT_EQ(gifts[0].rfind("queueThisGift [900003,", 0), 0u) << gifts[0];
+    EXPECT_FALSE(row->button("GiftButtonMC")->m_ButtonEnabled);
+    EXPECT_TRUE(rowOf(900002)->button("GiftButtonMC")->m_ButtonEnabled);
+    EXPECT_FALSE(managers::DialogManager::getDialogByType<game::hud::dialog::PlayerInfoDialog>())
+        << "the gift opened no card";
+    managers::GiftServices::install(previous);
+    engine::MathUtils::setRandomSource(std::move(previousRandom));
+}
+
+} // namespace
+} // namespace vex::test
