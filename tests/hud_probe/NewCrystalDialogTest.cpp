@@ -6,6 +6,7 @@
 #include "art/ArtLibrary.h"
 #include "econ_sim/EconSim.h"
 #include "engine/app/LocalizationManager.h"
+#include "engine/creatures/Pet.h"
 #include "engine/iso/IsoVec.h"
 #include "engine/objects/GameObj.h"
 #include "engine/display/NativeDisplay.h"

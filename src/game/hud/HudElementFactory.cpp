@@ -126,6 +126,11 @@
 #include "game/hud/chat/AllianceChatPanel.h"
 #include "game/hud/chat/ChatScrollCollection.h"
 #include "game/hud/chat/ChatScrollItem.h"
+// battle log rows, the log-in report's entries and the chat's replay cards
+#include "game/hud/battle/BattleAttackRecord.h"
+#include "game/hud/battle/InboxScrollCollection.h"
+#include "game/hud/battle/LoginBattleReportObject.h"
+#include "game/hud/chat/ReplayShare.h"
 #include "managers/assets/UIManager.h"
 #include "rt/app/Log.h"
 #include "rt/lang/Error.h"
@@ -392,6 +397,11 @@ const std::unordered_map<std::string_view, HudElementFactoryEntry>& hudElementFa
         {"LeaderboardsAllianceScrollCollection",
          {&hudElementFactoryPlain<LeaderboardsAllianceScrollCollection>, {}}},
         {"LeaderboardAllianceObject", {&hudElementFactoryPlain<LeaderboardAllianceObject>, {}}},
+        // battle log rows, the log-in report's entries and the chat's replay cards
+        {"BattleAttackRecord", {&hudElementFactoryPlain<BattleAttackRecord>, {}}},
+        {"LoginBattleReportObject", {&hudElementFactoryPlain<LoginBattleReportObject>, {}}},
+        {"ReplayShare", {&hudElementFactoryPlain<ReplayShare>, {}}},
+        {"InboxScrollCollection", {&hudElementFactoryPlain<InboxScrollCollection>, {}}},
     };
     return entries;
 }

@@ -12,7 +12,6 @@ VEX_DEFINE_PENDING_DIALOG(EndAllianceChallengeBattleDialog, "AllianceChallengeEn
 VEX_DEFINE_PENDING_DIALOG(EndChallengeBattleDialog, "ChallengeEndBattleDialogMC")
 VEX_DEFINE_PENDING_DIALOG(EndMPTournamentBattleDialog, "MPTournamentEndBattleDialogMC")
 VEX_DEFINE_PENDING_DIALOG(LoginBattleReportDialog, "LoginBattleReportDialogMC")
-VEX_DEFINE_PENDING_DIALOG(InboxDialog, "InboxDialogMC")
 VEX_DEFINE_PENDING_DIALOG(ChallengePlanetInfoDialog, "PlanetInfoPopupMC")
 VEX_DEFINE_PENDING_DIALOG(ChallengeResultsAllianceDialog, "AllianceChallengeScrollDialoguetMC")
 VEX_DEFINE_PENDING_DIALOG(ChallengeResultsPersonalDialog, "AllianceChallengeResultsPersonalDialogueMC")
@@ -61,6 +60,11 @@ RT_DEFINE_CLASS(TeamChallengeSelectDialog, "com.vexmoor.game.hud.dialog", Pendin
 
 TeamChallengeSelectDialog::TeamChallengeSelectDialog(Arguments arguments, Completion completion)
     : PendingDialog("TeamChallengeSelectionMC", std::move(arguments), std::move(completion)) {}
+
+RT_DEFINE_CLASS(InboxDialog, "com.vexmoor.game.hud.dialog", PendingDialog, [](rt::ClassBuilder<InboxDialog>&) {})
+
+InboxDialog::InboxDialog(Arguments arguments, Completion completion)
+    : PendingDialog("InboxDialogMC", std::move(arguments), std::move(completion)) {}
 
 RT_DEFINE_CLASS(PvpPreRevengeDialog, "com.vexmoor.game.hud.dialog", PvpPreBattleDialog,
                 [](rt::ClassBuilder<PvpPreRevengeDialog>&) {})

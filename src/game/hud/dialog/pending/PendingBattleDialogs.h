@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -28,7 +29,6 @@ VEX_PENDING_DIALOG(EndAllianceChallengeBattleDialog)
 VEX_PENDING_DIALOG(EndChallengeBattleDialog)
 VEX_PENDING_DIALOG(EndMPTournamentBattleDialog)
 VEX_PENDING_DIALOG(LoginBattleReportDialog)
-VEX_PENDING_DIALOG(InboxDialog)
 VEX_PENDING_DIALOG(ChallengePlanetInfoDialog)
 VEX_PENDING_DIALOG(ChallengeResultsAllianceDialog)
 VEX_PENDING_DIALOG(ChallengeResultsPersonalDialog)
@@ -103,6 +103,19 @@ public:
 
 private:
     std::vector<std::shared_ptr<engine::Pet>> m_RemovedPets;
+};
+
+// The inbox: its rows ask it for a revenge (recorded until the inbox is built).
+class InboxDialog : public PendingDialog {
+    RT_DECLARE_CLASS(InboxDialog)
+public:
+    explicit InboxDialog(Arguments arguments, Completion completion = nullptr);
+
+    void startRevenge(int32_t recordId, int32_t attackerId) { m_Revenges.emplace_back(recordId, attackerId); }
+    const std::vector<std::pair<int32_t, int32_t>>& revenges() const { return m_Revenges; }
+
+private:
+    std::vector<std::pair<int32_t, int32_t>> m_Revenges;
 };
 
 class PvpPreRevengeDialog : public PvpPreBattleDialog {
