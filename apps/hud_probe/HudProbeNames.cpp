@@ -24,6 +24,8 @@
 #include "game/hud/FriendsInfoBinding.h"
 #include "game/hud/PlayerInfoBinding.h"
 #include "game/hud/chat/ChatBindings.h"
+#include "game/hud/dialog/pending/PendingDialog.h"
+#include "managers/combat/PvpManager.h"
 #include "managers/combat/vo/BattleLogRecordVO.h"
 #include "managers/alliance/AllianceManager.h"
 #include "managers/challenge/ChallengeStateValue.h"
@@ -178,20 +180,16 @@ rt::Value probeNamed(const std::string& kind, const rt::Value& argument) {
         return game::hud::FriendsInfoBinding::of(member);
     }
     if (kind == "$battleLog") {
-        // A battle of the player's log: {"battleId", "attackerId", "defenderId", "attackTime", "starRating"}.
+        // A log entry with the server's keys, read as the log's reply is; the
+        // players' summaries come from --players when it holds them.
         if (!argument.isObject() || argument.as<rt::Array>())
-            throw std::runtime_error("$battleLog wants an object with battleId, attackerId and defenderId");
-        auto record = std::make_shared<managers::vo::BattleLogRecordVO>();
-        const auto field = [&argument](std::string_view key) {
-            const rt::Value value = argument.get(key);
-            return value.isNullish() ? 0 : probeNameNumber(value, "$battleLog's " + std::string(key));
-        };
-        record->m_Id = field("battleId");
-        record->m_AttackerId = field("attackerId");
-        record->m_DefenderId = field("defenderId");
-        record->m_AttackTime = field("attackTime");
-        record->m_StarRating = static_cast<uint32_t>(field("starRating")) & 7u;
-        return game::hud::BattleLogRecordBinding::of(record);
+            throw std::runtime_error("$battleLog wants a log entry object with battleId, attackerId and defenderId");
+        auto record = managers::PvpManager::recordFromObject(argument);
+        if (!record)
+            throw std::runtime_error("$battleLog: the entry has no battleId");
+        record->m_AttackerPlayerInfo = managers::PlayerInfoManager::findCached(record->m_AttackerId);
+        record->m_DefenderPlayerInfo = managers::PlayerInfoManager::findCached(record->m_DefenderId);
+        return rt::Value(std::make_shared<game::hud::dialog::PendingArgument>(record, "$battleLogRecord", record->m_Id));
     }
     if (kind == "$storeItem") {
         const int32_t id = probeNameNumber(argument, kind);

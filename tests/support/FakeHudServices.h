@@ -16,6 +16,7 @@
 #include "engine/defs/CampaignBattleTag.h"
 #include "engine/defs/CampaignPlanetTag.h"
 #include "engine/tiles/Tile.h"
+#include "managers/combat/vo/BattleLogRecordVO.h"
 #include "managers/ui/vo/TutorialDialogTag.h"
 
 namespace vex::test {
@@ -170,6 +171,16 @@ public:
     }
     // "setBattleStyle <style>".
     void setBattleStyle(int32_t style) override { m_Calls.push_back("setBattleStyle " + std::to_string(style)); }
+    // "startBattleReplayFromLog <battle id> <done|none>"; the record and onDone are kept.
+    std::shared_ptr<managers::vo::BattleLogRecordVO> m_ReplayRecord;
+    std::function<void()> m_ReplayDone;
+    void startBattleReplayFromLog(const std::shared_ptr<managers::vo::BattleLogRecordVO>& record,
+                                  std::function<void()> onDone) override {
+        m_Calls.push_back("startBattleReplayFromLog " + (record ? std::to_string(record->m_Id) : std::string("null")) +
+                          (onDone ? " done" : " none"));
+        m_ReplayRecord = record;
+        m_ReplayDone = std::move(onDone);
+    }
     bool isTileSelectInProgress() override { return m_TileSelectInProgress; }
     void cancelTileSelect() override { m_Calls.push_back("cancelTileSelect"); }
     bool isPlacementInProgress() override { return m_PlacementInProgress; }

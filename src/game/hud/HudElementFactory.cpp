@@ -140,6 +140,11 @@
 #include "game/hud/alliance/CreateAlliancePanel.h"
 #include "game/hud/alliance/AllianceMemberScrollCollection.h"
 #include "game/hud/alliance/AllianceMemberScrollCollectionItem.h"
+// battle log rows, the log-in report's entries and the chat's replay cards
+#include "game/hud/battle/BattleAttackRecord.h"
+#include "game/hud/battle/InboxScrollCollection.h"
+#include "game/hud/battle/LoginBattleReportObject.h"
+#include "game/hud/chat/ReplayShare.h"
 #include "managers/assets/UIManager.h"
 #include "rt/app/Log.h"
 #include "rt/lang/Error.h"
@@ -449,6 +454,11 @@ const std::unordered_map<std::string_view, HudElementFactoryEntry>& hudElementFa
           {}}},
         {"AllianceMemberScrollCollectionItem",
          {&hudElementFactoryPlain<AllianceMemberScrollCollectionItem>, &hudElementFactoryButtonSound}},
+        // battle log rows, the log-in report's entries and the chat's replay cards
+        {"BattleAttackRecord", {&hudElementFactoryPlain<BattleAttackRecord>, {}}},
+        {"LoginBattleReportObject", {&hudElementFactoryPlain<LoginBattleReportObject>, {}}},
+        {"ReplayShare", {&hudElementFactoryPlain<ReplayShare>, {}}},
+        {"InboxScrollCollection", {&hudElementFactoryPlain<InboxScrollCollection>, {}}},
     };
     return entries;
 }

@@ -212,6 +212,11 @@ void HudServices::setBattleStyle(int32_t) {
     logUnanswered("setBattleStyle");
 }
 
+void HudServices::startBattleReplayFromLog(const std::shared_ptr<managers::vo::BattleLogRecordVO>&,
+                                           std::function<void()>) {
+    logUnanswered("startBattleReplayFromLog");
+}
+
 // ---- playfield ----
 
 bool HudServices::isTileSelectInProgress() {

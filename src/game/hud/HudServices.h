@@ -27,6 +27,7 @@ class Tile;
 } // namespace engine
 
 namespace managers::vo {
+class BattleLogRecordVO;
 class TutorialDialogTag;
 }
 namespace managers {
@@ -140,6 +141,10 @@ public:
     createMonstersWithBattleTagBeforeBattle(const std::shared_ptr<engine::CampaignBattleTag>& battle);
     // Game.setBattleStyle: the started battle's style (normal, automatic, total control).
     virtual void setBattleStyle(int32_t style);
+    // Game.startBattleReplayFromLog: replays a battle of the log; onDone runs
+    // when the replay ends (none: nothing to run).
+    virtual void startBattleReplayFromLog(const std::shared_ptr<managers::vo::BattleLogRecordVO>& record,
+                                          std::function<void()> onDone);
 
     // ---- playfield (tile selection, placement) ----
     virtual bool isTileSelectInProgress();

@@ -471,6 +471,12 @@ public:
         if (const auto& game = Game::getInstance())
             game->setBattleStyle(style);
     }
+    void startBattleReplayFromLog(const std::shared_ptr<vo::BattleLogRecordVO>& record,
+                                  std::function<void()> onDone) override {
+        const auto& game = Game::getInstance();
+        if (game && record)
+            game->startBattleReplayFromLog(*record, std::move(onDone));
+    }
     bool hasReplayView() override { return currentReplayView() != nullptr; }
     // The store's items as the bars and texts ask for them.
     uint32_t storeItemCostType(const rt::Value& storeItem) override {

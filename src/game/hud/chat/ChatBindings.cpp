@@ -1,5 +1,6 @@
 #include "game/hud/chat/ChatBindings.h"
 
+#include "game/hud/dialog/pending/PendingDialog.h"
 #include "managers/alliance/vo/AllianceMessageVO.h"
 #include "managers/combat/vo/BattleLogRecordVO.h"
 
@@ -82,7 +83,10 @@ rt::Value BattleLogRecordBinding::of(const RecordPtr& record) {
 
 BattleLogRecordBinding::RecordPtr BattleLogRecordBinding::record(const rt::Value& value) {
     const auto binding = value.as<BattleLogRecordBinding>();
-    return binding ? binding->m_Record : nullptr;
+    if (binding)
+        return binding->m_Record;
+    // The form the start-up and the tools hand a log's records in.
+    return dialog::heldArgument<managers::vo::BattleLogRecordVO>(value);
 }
 
 int32_t BattleLogRecordBinding::id() const {

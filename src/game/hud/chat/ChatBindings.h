@@ -74,7 +74,8 @@ public:
 
     // Null for null.
     static rt::Value of(const RecordPtr& record);
-    // The record a value stands for; null for any other value.
+    // The record a value (or a kept "$battleLogRecord" argument) stands for;
+    // null for any other value.
     static RecordPtr record(const rt::Value& value);
 
     int32_t id() const;

@@ -22,7 +22,7 @@ namespace {
 namespace dlg = game::hud::dialog;
 using game::hud::ButtonElement;
 
-constexpr double kNow = 1000000;
+constexpr double kLabConfirmNow = 1000000;
 
 // The laboratory dialog, counting what the confirmations' callbacks ask of it.
 class RecordingLab : public dlg::CraftItemsDialog {
@@ -46,7 +46,7 @@ protected:
 
     void SetUp() override {
         EconomyDialogsFixture::SetUp();
-        managers::TimeManager::setServerTime(kNow);
+        managers::TimeManager::setServerTime(kLabConfirmNow);
         managers::SoundManager::setPlayObserver([this](const std::string& sound) { m_Sounds.push_back(sound); });
         managers::TutorialManager::init();
         // The laboratory's own tutorial is seen: the slots are in front.

@@ -9,7 +9,6 @@ VEX_DEFINE_PENDING_DIALOG(MPPreBattleDialog, "MPPreBattleDialogMC")
 VEX_DEFINE_PENDING_DIALOG(ChallengePreBatleDialog, "ChallengePreBattleDialogMC")
 VEX_DEFINE_PENDING_DIALOG(OccPreBattleDialog, "OccPreBattleDialogMC")
 VEX_DEFINE_PENDING_DIALOG(LoginBattleReportDialog, "LoginBattleReportDialogMC")
-VEX_DEFINE_PENDING_DIALOG(InboxDialog, "InboxDialogMC")
 VEX_DEFINE_PENDING_DIALOG(ChallengePlanetInfoDialog, "PlanetInfoPopupMC")
 VEX_DEFINE_PENDING_DIALOG(TournamentChallengeInfoDialog, "ChallengeConfirmationDialogMC")
 VEX_DEFINE_PENDING_DIALOG(UnlockNextChallengeDifficultyDialog, "UnlockNextChallengeDifficultyDialogMC")
@@ -43,6 +42,11 @@ RT_DEFINE_CLASS(TournamentMultiplayerInfoDialog, "com.vexmoor.game.hud.dialog", 
 
 TournamentMultiplayerInfoDialog::TournamentMultiplayerInfoDialog(Arguments arguments, Completion completion)
     : PendingDialog("MPTournamentConfirmationDialogMC", std::move(arguments), std::move(completion)) {}
+
+RT_DEFINE_CLASS(InboxDialog, "com.vexmoor.game.hud.dialog", PendingDialog, [](rt::ClassBuilder<InboxDialog>&) {})
+
+InboxDialog::InboxDialog(Arguments arguments, Completion completion)
+    : PendingDialog("InboxDialogMC", std::move(arguments), std::move(completion)) {}
 
 RT_DEFINE_CLASS(PvpPreRevengeDialog, "com.vexmoor.game.hud.dialog", PvpPreBattleDialog,
                 [](rt::ClassBuilder<PvpPreRevengeDialog>&) {})

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -25,7 +26,6 @@ VEX_PENDING_DIALOG(MPPreBattleDialog)
 VEX_PENDING_DIALOG(ChallengePreBatleDialog)
 VEX_PENDING_DIALOG(OccPreBattleDialog)
 VEX_PENDING_DIALOG(LoginBattleReportDialog)
-VEX_PENDING_DIALOG(InboxDialog)
 VEX_PENDING_DIALOG(ChallengePlanetInfoDialog)
 VEX_PENDING_DIALOG(TournamentChallengeInfoDialog)
 VEX_PENDING_DIALOG(UnlockNextChallengeDifficultyDialog)
@@ -77,6 +77,19 @@ public:
 
 private:
     int32_t m_CancelLoadoutCalls = 0;
+};
+
+// The inbox: its rows ask it for a revenge (recorded until the inbox is built).
+class InboxDialog : public PendingDialog {
+    RT_DECLARE_CLASS(InboxDialog)
+public:
+    explicit InboxDialog(Arguments arguments, Completion completion = nullptr);
+
+    void startRevenge(int32_t recordId, int32_t attackerId) { m_Revenges.emplace_back(recordId, attackerId); }
+    const std::vector<std::pair<int32_t, int32_t>>& revenges() const { return m_Revenges; }
+
+private:
+    std::vector<std::pair<int32_t, int32_t>> m_Revenges;
 };
 
 class PvpPreRevengeDialog : public PvpPreBattleDialog {
