@@ -11,7 +11,6 @@ VEX_DEFINE_PENDING_DIALOG(CreateJoinMessageDialog, "CreateJoinMessageDialogMC")
 VEX_DEFINE_PENDING_DIALOG(FriendsDialog, "FriendsDialogMC")
 VEX_DEFINE_PENDING_DIALOG(LeaderboardsDialog, "LeaderboardsInfoMC")
 VEX_DEFINE_PENDING_DIALOG(PetShareCompleteDialog, "SharePetCompleteDialogMC")
-VEX_DEFINE_PENDING_DIALOG(AdminGiftDialog, "AdminGiftDialogMC")
 VEX_DEFINE_PENDING_DIALOG(AdminPlayerTitleDialog, "AdminPlayerTitleDialogMC")
 
 RT_DEFINE_CLASS(AllianceDialog, "com.vexmoor.game.hud.dialog", PendingDialog,

@@ -17,7 +17,6 @@ VEX_PENDING_DIALOG(AllianceInfoDialog)
 VEX_PENDING_DIALOG(CreateJoinMessageDialog)
 VEX_PENDING_DIALOG(LeaderboardsDialog)
 VEX_PENDING_DIALOG(PetShareCompleteDialog)
-VEX_PENDING_DIALOG(AdminGiftDialog)
 VEX_PENDING_DIALOG(AdminPlayerTitleDialog)
 
 // The friends window: its list reports each build of the gifts page
