@@ -238,6 +238,11 @@
 // the alliance chat page
 #include "game/hud/chat/AllianceChatPanel.h"
 #include "game/hud/chat/ChatScrollCollection.h"
+#include "game/hud/chat/GlobalChatPanel.h"
+#include "game/hud/chat/GlobalChatScrollCollection.h"
+#include "game/hud/chat/GlobalChatScrollItem.h"
+#include "managers/social/GlobalChatManager.h"
+#include "managers/social/vo/GlobalChatMessageVO.h"
 #include "managers/alliance/AllianceManager.h"
 #include <benchmark/benchmark.h>
 
@@ -2292,5 +2297,89 @@ void BM_AllianceChatIdleRedraw(benchmark::State& state) {
         state.SkipWithError("a redraw with nothing new touched the rows");
 }
 BENCHMARK(BM_AllianceChatIdleRedraw)->Unit(benchmark::kMicrosecond);
+
+// ---- the global chat page ----
+
+// The page enabled over the bundled art with `count` messages of the
+// current room cached (ids from 1, ten seconds apart, three authors).
+struct HudBenchGlobalChat {
+    HudBenchTournamentList<game::hud::GlobalChatPanel> bench{"GlobalChatWindowMC"};
+    int32_t nextId = 1;
+
+    explicit HudBenchGlobalChat(int32_t count) {
+        if (!bench.list || !bench.list->chatLog())
+            return;
+        managers::GlobalChatManager::reset();
+        managers::GlobalChatManager::setChatLanguage("en");
+        deliver(count);
+        bench.list->enable();
+        game::hud::HudManager::update();
+    }
+    ~HudBenchGlobalChat() { managers::GlobalChatManager::reset(); }
+
+    // A poll's reply of `count` new messages, merged as the manager merges it.
+    void deliver(int32_t count) {
+        auto list = rt::Array::create();
+        for (int32_t k = 0; k < count; ++k, ++nextId) {
+            auto object = rt::Object::create();
+            object->set("id", rt::Value(nextId));
+            object->set("type", rt::Value(1));
+            object->set("authorId", rt::Value(900001 + nextId % 5));
+            object->set("authorName", rt::Value("A" + std::to_string(nextId % 5)));
+            object->set("content", rt::Value("line " + std::to_string(nextId)));
+            object->set("creationTime", rt::Value(900000.0 + nextId * 10));
+            list->push(rt::Value(object));
+        }
+        auto data = rt::Array::create();
+        data->push(rt::Value(true));
+        data->push(rt::Value(list));
+        managers::GlobalChatManager::onGetMessagesComplete(nullptr, data);
+    }
+    void redraw() {
+        bench.list->updateDisplay();
+        game::hud::HudManager::update();
+    }
+};
+
+void BM_GlobalChatUpdate(benchmark::State& state) {
+    HudBenchGlobalChat chat(60);
+    if (!chat.bench.list || !chat.bench.list->chatLog() || chat.bench.list->chatLog()->rows().size() != 50) {
+        state.SkipWithError("no global chat page of 50 rows over " VEX_BUNDLED_ART);
+        return;
+    }
+    const auto& log = *chat.bench.list->chatLog();
+    const auto before = log.counts();
+    for (auto _ : state) {
+        chat.deliver(5);
+        chat.redraw();
+    }
+    // Each poll: five rows made, five gone, one layout.
+    const auto after = log.counts();
+    const auto polls = static_cast<int32_t>(state.iterations());
+    if (after.made - before.made != 5 * polls || after.layouts - before.layouts != polls)
+        state.SkipWithError("a poll rebuilt rows or laid them out more than once");
+}
+BENCHMARK(BM_GlobalChatUpdate)->Unit(benchmark::kMicrosecond);
+
+void BM_GlobalChatMuteAuthor(benchmark::State& state) {
+    HudBenchGlobalChat chat(50);
+    if (!chat.bench.list || !chat.bench.list->chatLog() || chat.bench.list->chatLog()->rows().size() != 50) {
+        state.SkipWithError("no global chat page of 50 rows over " VEX_BUNDLED_ART);
+        return;
+    }
+    auto& log = *chat.bench.list->chatLog();
+    // One author in five: ten of the fifty rows darken and come back.
+    for (auto _ : state) {
+        log.onPlayerMuted(900001);
+        log.onPlayerUnmuted(900001);
+    }
+    log.onPlayerMuted(900001);
+    int32_t dark = 0;
+    for (const auto& row : log.rows())
+        dark += game::hud::GlobalChatScrollCollection::isDarkened(*row->getDisplay()) ? 1 : 0;
+    if (dark != 10)
+        state.SkipWithError("muting one author did not darken exactly their ten rows");
+}
+BENCHMARK(BM_GlobalChatMuteAuthor)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

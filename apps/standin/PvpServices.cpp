@@ -1,5 +1,6 @@
 #include "standin/PvpServices.h"
 
+#include "standin/AdminToolServices.h"
 #include "standin/AllianceServices.h"
 #include "standin/ChallengeServices.h"
 #include "standin/Database.h"
@@ -42,7 +43,7 @@ rt::Value pvpPlayerObject(Database& database, const PlayerFacts& facts) {
     object->set("player_id", rt::Value::fromInteger(facts.id));
     // Names are plain text: the client shows them as they are.
     object->set("username", rt::Value(facts.name));
-    object->set("playerTitle", rt::Value(0));
+    object->set("playerTitle", rt::Value(storedPlayerTitle(database, facts.id)));
     object->set("medals", rt::Value::fromInteger(PlayerCompetition::medals(database, facts.id)));
     object->set("level", rt::Value(facts.level));
     object->set("lunarJacked", rt::Value::fromInteger(PlayerCompetition::lunarTaken(database, facts.id)));
@@ -213,7 +214,7 @@ rt::Value pvpTournamentLeaders(Database& database) {
             player->set("player_id", rt::Value::fromInteger(id));
             player->set("username", rt::Value(facts->name));
             player->set("level", rt::Value(facts->level));
-            player->set("playerTitle", rt::Value(0));
+            player->set("playerTitle", rt::Value(storedPlayerTitle(database, id)));
             player->set(name + "Medals", rt::Value::fromInteger(rows.columnInt(1)));
             players->push(rt::Value(player));
         }

@@ -7,6 +7,7 @@
 
 #include "standin/ABTestServices.h"
 #include "standin/AdminServices.h"
+#include "standin/AdminToolServices.h"
 #include "standin/AllianceServices.h"
 #include "standin/AnsweredRequests.h"
 #include "standin/BattleRecordServices.h"
@@ -46,6 +47,7 @@ void registerAllServices(ServiceRegistry& services) {
     registerAllianceServices(services);
     registerAllianceMessageServices(services);
     registerChatServices(services);
+    registerAdminToolServices(services);
     registerReferralServices(services);
     registerShareServices(services);
     registerTournamentServices(services);

@@ -1,5 +1,6 @@
 #include "standin/TournamentServices.h"
 
+#include "standin/AdminToolServices.h"
 #include "standin/AdminCommand.h"
 #include "standin/AnsweredRequests.h"
 #include "standin/Database.h"
@@ -157,7 +158,7 @@ void tournamentPlayerFields(Database& database, int64_t playerId, rt::Object& ob
     object.set("player_id", rt::Value::fromInteger(playerId));
     object.set("username", rt::Value(facts ? facts->name : std::string()));
     object.set("level", rt::Value(facts ? facts->level : 0));
-    object.set("playerTitle", rt::Value(0));
+    object.set("playerTitle", rt::Value(storedPlayerTitle(database, playerId)));
     for (const std::string_view rarity : managers::MonsterRarityManager::kRarityTagsInOrder) {
         const std::string name(rarity);
         object.set(tournamentMedalKey(name),

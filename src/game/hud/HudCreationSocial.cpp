@@ -8,6 +8,7 @@
 #include "game/hud/alliance/CreateJoinMessageDialog.h"
 #include "game/hud/dialog/pending/PendingSocialDialogs.h"
 #include "game/hud/social/PlayerInfoDialog.h"
+#include "game/hud/chat/AdminGiftDialog.h"
 #include "game/hud/chat/ShareReplayMessageDialog.h"
 #include "game/player/Player.h"
 #include "managers/buildings/BuildingManager.h"
@@ -83,7 +84,7 @@ std::shared_ptr<dialog::AdminGiftDialog> HudCreationManager::adminGiftDialog(int
     // Only the tools are hidden here; the server checks what an administrator may do.
     if (!HudServices::get().isAdmin())
         return nullptr;
-    return push(pending<dialog::AdminGiftDialog>(playerId, onClose));
+    return push(HudElement::create<dialog::AdminGiftDialog>(playerId, onClose));
 }
 
 std::shared_ptr<dialog::AdminPlayerTitleDialog> HudCreationManager::adminTitleDialog(int32_t playerId,

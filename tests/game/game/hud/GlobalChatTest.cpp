@@ -7,6 +7,7 @@
 #include "game/game/hud/MemberOptionsFixture.h"
 #include "game/campaign/GameCampaignView.h"
 #include "game/hud/PlayerInfoBinding.h"
+#include "game/hud/chat/AdminGiftDialog.h"
 #include "game/hud/chat/GlobalChatBindings.h"
 #include "game/hud/chat/GlobalChatOptions.h"
 #include "game/hud/chat/GlobalChatPanel.h"
@@ -594,16 +595,22 @@ TEST_F(GlobalChatTest, GiftAndTitleHoldTheListUntilTheirCloseFunction) {
         tapOptions(1);
         EXPECT_EQ(pressPopup(button), game::hud::ButtonElement::PlayerPress::Pressed);
         auto* active = managers::DialogManager::getActive();
-        auto* tool = dynamic_cast<game::hud::dialog::PendingDialog*>(active);
-        ASSERT_TRUE(tool);
-        EXPECT_EQ(tool->symbol(), button == "GiftButtonMC" ? "AdminGiftDialogMC" : "AdminPlayerTitleDialogMC");
-        ASSERT_EQ(tool->arguments().size(), 2u);
-        EXPECT_EQ(tool->arguments()[0].toInt32(), 900001);
         EXPECT_FALSE(list().isListening());
         EXPECT_FALSE(list().isEnabled());
-        const auto close = tool->arguments()[1].as<rt::Function>();
-        ASSERT_TRUE(close);
-        close->call({});
+        if (button == "GiftButtonMC") {
+            auto* gift = dynamic_cast<game::hud::dialog::AdminGiftDialog*>(active);
+            ASSERT_TRUE(gift);
+            gift->close();
+        } else {
+            auto* tool = dynamic_cast<game::hud::dialog::PendingDialog*>(active);
+            ASSERT_TRUE(tool);
+            EXPECT_EQ(tool->symbol(), "AdminPlayerTitleDialogMC");
+            ASSERT_EQ(tool->arguments().size(), 2u);
+            EXPECT_EQ(tool->arguments()[0].toInt32(), 900001);
+            const auto close = tool->arguments()[1].as<rt::Function>();
+            ASSERT_TRUE(close);
+            close->call({});
+        }
         EXPECT_TRUE(list().isListening());
         EXPECT_EQ(list().globalChatOptionsId(), 900001) << "the next outside press closes it";
         runtime().down(1000, 740);

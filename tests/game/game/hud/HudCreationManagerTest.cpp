@@ -713,7 +713,7 @@ TEST_F(HudCreationManagerTest, EveryCreatorMakesItsClassWithItsArgumentsInOrderA
         {[&] { H::shareReplayMessageDialog(named("r"), cb); }, "ShareReplayMessageDialog", "-",
          "unshift"},
         {[&] { H::petShareCompleteDialog("l", "c"); }, "PetShareCompleteDialog", "'l' 'c'", "push"},
-        {[&] { H::adminGiftDialog(5, cb); }, "AdminGiftDialog", "5 fn", "push"},
+        {[&] { H::adminGiftDialog(5, cb); }, "AdminGiftDialog", "-", "push"},
         {[&] { H::adminTitleDialog(5, cb); }, "AdminPlayerTitleDialog", "5 fn", "push"},
         {[&] { H::setPlayerNameDialog(nullptr); }, "SetPlayerNameDialog", "-", "unshift"},
         {[&] { H::enterReferralCodeDialog(nullptr); }, "EnterReferralCodeDialog", "-", "unshift"},

@@ -11,7 +11,6 @@ namespace game::hud::dialog {
 // Stand-ins for the alliance, friends, leaderboard, share and administrator dialogs.
 VEX_PENDING_DIALOG(LeaderboardsDialog)
 VEX_PENDING_DIALOG(PetShareCompleteDialog)
-VEX_PENDING_DIALOG(AdminGiftDialog)
 VEX_PENDING_DIALOG(AdminPlayerTitleDialog)
 
 // The friends window: its list reports each build of the gifts page
