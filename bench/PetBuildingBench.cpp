@@ -485,6 +485,9 @@ void BM_CrystalizeChecks(benchmark::State& state) {
         return;
     }
     using game::hud::dialog::PetInfoDialog;
+    // A skill chosen at every stage reached: the card itself opens, not the skill choice.
+    for (int32_t stage = 0; stage <= weak->getEvolutionStage(); ++stage)
+        weak->setEvolutionSkillOption(stage, "a");
     auto card = std::dynamic_pointer_cast<PetInfoDialog>(
         game::hud::HudCreationManager::petInfoDialog(PetInfoDialog::kPetInfoTypeNormal, weak, nullptr, 0));
     game::hud::HudManager::update();

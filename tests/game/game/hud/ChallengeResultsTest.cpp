@@ -3,7 +3,9 @@
 
 #include "game/game/hud/ChallengeHudFixture.h"
 
+#include "engine/defs/vo/FilenameTagVO.h"
 #include "game/hud/MonsterBinding.h"
+#include "managers/alliance/AllianceVO.h"
 #include "game/hud/common/PetListVerticalDragable.h"
 #include "game/hud/dialog/ConfirmationDialog.h"
 #include "game/hud/dialog/InfoDialog.h"

@@ -10,6 +10,7 @@
 #include "game/game/player/PlayerStandinFixture.h"
 
 #include "art/ArtLibrary.h"
+#include "managers/session/vo/StatEventVO.h"
 #include "engine/creatures/Pet.h"
 #include "engine/display/NativeDisplay.h"
 #include "game/hud/HudCreationManager.h"
