@@ -262,14 +262,13 @@ int Server::start(int port) {
 
     m_Database = std::move(database);
     m_Sessions = std::make_unique<SessionEndpoint>(*m_Database, m_ProjectId, m_Options.debugAccounts);
-    const std::string ownRoot =
-        std::string(isHttps() ? "https" : "http") + "://127.0.0.1:" + std::to_string(boundPort) + "/";
+    // The port first: the links of shared pet cards start at the server's own root.
+    m_Port = boundPort;
     const TransactionEndpoint::Settings settings{m_ProjectId, m_ChecksumStart,
                                                  m_Options.testHooks || m_Options.debugAccounts,
-                                                 shareBaseOf(m_Options.shareBase, ownRoot)};
+                                                 shareBaseOf(m_Options.shareBase, baseUrl())};
     m_Transactions = std::make_unique<TransactionEndpoint>(*m_Database, m_Services, settings, m_Hooks.get());
     m_Http = std::move(http);
-    m_Port = boundPort;
     route();
 
     m_Thread = std::thread([server = m_Http.get()] { server->listen_after_bind(); });
