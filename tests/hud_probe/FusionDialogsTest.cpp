@@ -194,6 +194,31 @@ TEST_F(FusionDialogsTest, TheBaseListIsByDamageAndItsFeedersFollowWithTheGainsAn
     EXPECT_EQ(m_Log.back(), "63 74 60 plus 5 6 4 time " + managers::TimeManager::secsToString(300, -1, 0));
 }
 
+// The feeder's level picks the gain table's column and its echelon adds to the bonus.
+TEST_F(FusionDialogsTest, TheFeedersLevelAndEchelonRaiseTheGainsShown) {
+    struct Case {
+        int32_t level;
+        int32_t echelon;
+        const char* gains;
+    };
+    for (const Case c : {Case{5, 0, "5 6 4"}, Case{25, 0, "11 13 8"}, Case{5, 1, "6 8 4"}}) {
+        SCOPED_TRACE(c.level * 10 + c.echelon);
+        // The base stays ahead of every feeder (level and echelon), so it keeps its place in the list.
+        player().pets().at(0)->setLevel(30);
+        player().pets().at(0)->setEchelon(c.echelon);
+        const auto feeder = player().pets().at(1);
+        feeder->setLevel(c.level);
+        feeder->setEchelon(c.echelon);
+        const auto dialog = open();
+        ASSERT_TRUE(dialog && dialog->basePet() == player().pets().at(0) && dialog->feederPet() == feeder);
+        EXPECT_EQ(text(*dialog, "atkIncrease") + " " + text(*dialog, "defIncrease") + " " +
+                      text(*dialog, "hlthIncrease"),
+                  c.gains);
+        DialogManager::reset();
+        game::hud::HudManager::update();
+    }
+}
+
 TEST_F(FusionDialogsTest, TheSamePetIsRefusedAndALowFeederShowsItsTutorialOnce) {
     auto dialog = open();
     ASSERT_TRUE(dialog);
@@ -205,6 +230,17 @@ TEST_F(FusionDialogsTest, TheSamePetIsRefusedAndALowFeederShowsItsTutorialOnce) 
     ASSERT_EQ(dialog->feederPet(), base);
     press(*dialog, "FusePetsTogetherDialogButtonMC");
     EXPECT_EQ(infoShown(), msg("infodialog_5_title") + "/" + msg("infodialog_41_info"));
+}
+
+// With only three housed pets left the feeder may not go: the press explains and asks nothing.
+TEST_F(FusionDialogsTest, AFeederThePlayerCannotSpareIsRefused) {
+    ASSERT_TRUE(player().deletePet(player().pets().back()));
+    auto dialog = open();
+    ASSERT_TRUE(dialog && dialog->feederPet());
+    ASSERT_FALSE(player().canRemovePet(*dialog->feederPet()));
+    press(*dialog, "FusePetsTogetherDialogButtonMC");
+    EXPECT_EQ(infoShown(), msg("fusion_not_enough_pets_title") + "/" + msg("fusion_not_enough_pets_text"));
+    EXPECT_FALSE(active<ConfirmationDialogFusePets>());
 }
 
 TEST_F(FusionDialogsTest, AYoungFeederShowsItsTipOnceThenTheNextPressAsks) {

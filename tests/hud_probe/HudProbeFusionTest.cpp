@@ -1,5 +1,5 @@
-// hud_probe --economy over the fusion scenario: the two questions, the
-// feeder's rise and the booked fusion job.
+// hud_probe --economy over the fusion scenario, the dialog laid out by the
+// test library: the two questions, the feeder's rise and the booked fusion job.
 
 #include "hud_probe/HudProbe.h"
 
@@ -26,6 +26,7 @@ int fusionProbeRun(const std::string& scenario, const std::string& script, std::
     std::ofstream(path) << script;
     const std::vector<std::string> arguments = {
         "--art",          vex::test::artFixture("bundled").string(),
+        "--art",          vex::test::artFixture("hud_test").string(),
         "--economy",      std::string(VEX_HUD_PROBE_SCENARIOS) + "/" + scenario,
         "--script",       path.string(),
         "--print-player", "--print-dialogs",

@@ -5,7 +5,9 @@
 // enhanced with a stored crystal keeps its gain and its enhancement point; a
 // crystallised pet stays gone and its job, with the crystal it makes, is read
 // back; a won crystal stored through its dialog is in the crystallizer; a
-// pet sold from the cryo vault stays gone with its lunar paid once.
+// pet sold from the cryo vault stays gone with its lunar paid once. A fusion
+// booked through its dialog is read back, finishes with its results once its
+// time has passed, and the fused base and the spent feeder stay so.
 
 #ifdef VEX_HAVE_STANDIN
 
@@ -32,6 +34,8 @@
 #include "game/hud/breeding/BattleEggDialogs.h"
 #include "game/hud/breeding/CrystalizePetDialog.h"
 #include "game/hud/breeding/CrystallizerConfirmations.h"
+#include "game/hud/breeding/FusePetsTogetherDialog.h"
+#include "game/hud/breeding/FusionResultDialogs.h"
 #include "game/hud/breeding/NewEggDialog.h"
 #include "game/hud/breeding/ManageCryoPetsDialog.h"
 #include "game/hud/breeding/NewCrystalDialog.h"
@@ -41,6 +45,7 @@
 #include "game/session/PlayfieldBindings.h"
 #include "managers/buildings/BuildingManager.h"
 #include "managers/buildings/EconomyServices.h"
+#include "managers/events/TutorialManager.h"
 #include "managers/session/StatsManager.h"
 #include "managers/session/vo/StatEventVO.h"
 #include "managers/ui/DialogManager.h"
@@ -421,6 +426,116 @@ TEST_F(PetBuildingStandinTest, APetSoldFromCryoStaysGoneAndItsLunarStaysAfterARe
     ASSERT_TRUE(player && player->m_PlayerDataLoaded);
     EXPECT_FALSE(player->getPetByPetIndex(index)) << "gone";
     EXPECT_EQ(player->currency(), lunar) << "paid once";
+}
+
+TEST_F(PetBuildingStandinTest, AFusionBookedThroughItsDialogFinishesAfterARestartAndStaysFused) {
+    constexpr int32_t kHabitat = 306;
+    constexpr int32_t kFusionCore = 302;
+    constexpr int32_t kFusionLuid = engine::GameObj::LUID_BUILD_OFFSET + 140;
+    auto player = startClient();
+    ASSERT_TRUE(player && player->m_PlayerDataLoaded);
+    player->setGameVar("level", 20);
+    player->setGameVar("currency", 50000);
+    // Two of species 21 (the base outranks the feeder) and two others, all housed: the feeder may go.
+    std::vector<std::shared_ptr<engine::Pet>> pets;
+    for (const auto& [species, level] : {std::pair{21, 10}, std::pair{21, 5}, std::pair{484, 5}, std::pair{239, 5}}) {
+        pets.push_back(player->newPetById(species, level, rt::Value::null(), "", rt::Value::null()));
+        ASSERT_TRUE(pets.back());
+    }
+    auto habitat = player->newBuildTableTile(engine::TileTag::getTagByID(kHabitat),
+                                             engine::GameObj::LUID_BUILD_OFFSET + 141,
+                                             std::make_shared<engine::IsoVec>(22, 4, 0));
+    ASSERT_TRUE(habitat && BM::createBuildingDataFromTile(habitat));
+    habitat->buildingData()->setUpgrade(1);
+    for (const auto& pet : pets) {
+        managers::AppointmentOptions options;
+        options.petIndex = pet->getIndex();
+        ASSERT_EQ(BM::scheduleAppointment(habitat, BM::kAppointmentTypeFarm, BM::kAppointmentSlotIdle, options), 0);
+    }
+    auto core = player->newBuildTableTile(engine::TileTag::getTagByID(kFusionCore), kFusionLuid,
+                                          std::make_shared<engine::IsoVec>(26, 8, 0));
+    ASSERT_TRUE(core && BM::createBuildingDataFromTile(core));
+    managers::TutorialManager::setTutorialDialogViewed(game::hud::dialog::FusePetsTogetherDialog::kTutorialLowFeeder);
+    const int32_t base = pets[0]->getIndex();
+    const int32_t feeder = pets[1]->getIndex();
+    const double attack = pets[0]->attack();
+    const int32_t lunar = player->currency();
+    const auto fusions = [](const game::Player& owner) {
+        const auto record = owner.getBuildingData(kFusionLuid, managers::EconomyServices::get().getCurLevel());
+        return record ? record->getAppointmentDatasForType(static_cast<int32_t>(BM::kAppointmentTypeFuse))
+                      : std::vector<std::shared_ptr<game::tracked::BuildingAppointmentDataVO>>{};
+    };
+    const auto button = [](const game::hud::HudElement& owner, const char* art) -> game::hud::ButtonElement* {
+        for (const auto& child : owner.children())
+            if (child->getDisplay()->qualifiedClassName() == art)
+                return dynamic_cast<game::hud::ButtonElement*>(child.get());
+        return nullptr;
+    };
+    const auto question = [] {
+        std::shared_ptr<game::hud::dialog::ConfirmationDialogFusePets> found;
+        for (const auto& queued : managers::DialogManager::queueSnapshot())
+            if (auto typed = std::dynamic_pointer_cast<game::hud::dialog::ConfirmationDialogFusePets>(queued))
+                if (!typed->isClosed())
+                    found = typed;
+        return found;
+    };
+
+    auto dialog = HudCreationManager::fuseTogetherDialog(core);
+    game::hud::HudManager::update();
+    ASSERT_TRUE(dialog && dialog->basePet() == pets[0] && dialog->feederPet() == pets[1]) << allLog();
+    ASSERT_TRUE(button(*dialog, "FusePetsTogetherDialogButtonMC"));
+    button(*dialog, "FusePetsTogetherDialogButtonMC")->trigger();
+    game::hud::HudManager::update();
+    // The warning, then the fusion question.
+    for (int answered = 0; answered < 2; ++answered) {
+        const auto asked = question();
+        ASSERT_TRUE(asked && button(*asked, "OkButtonMC")) << answered;
+        button(*asked, "OkButtonMC")->trigger();
+        game::hud::HudManager::update();
+    }
+    ASSERT_TRUE(dialog->dancing());
+    for (int frame = 0; frame < 100 && !dialog->isClosed(); ++frame) {
+        rt::Event enter(rt::Event::kEnterFrame, false);
+        dialog->getDisplay()->dispatchEvent(enter);
+    }
+    ASSERT_TRUE(dialog->isClosed());
+    ASSERT_EQ(fusions(*player).size(), 1u) << allLog();
+    const int32_t paid = lunar - player->currency();
+    managers::DialogManager::closeAll();
+    game::hud::HudManager::update();
+    dialog.reset();
+    ASSERT_NO_FATAL_FAILURE(saveOnTimer());
+
+    resetClient();
+    player = startClient();
+    ASSERT_TRUE(player && player->m_PlayerDataLoaded);
+    ASSERT_EQ(fusions(*player).size(), 1u) << "the booked fusion is read back";
+    EXPECT_EQ(fusions(*player).front()->getBasePetIndex(), base);
+    EXPECT_EQ(player->currency(), lunar - paid) << "paid once";
+    clock->advance(301 * 1000.0);
+    const auto read = player->getTileFromBuildTable(kFusionLuid);
+    ASSERT_TRUE(read);
+    BM::handleBuildingClick(read);
+    game::hud::HudManager::update();
+    auto* results = managers::DialogManager::getDialogByType<game::hud::dialog::ResultsDialogFusePets>();
+    ASSERT_TRUE(results) << allLog();
+    ASSERT_TRUE(player->getPetByPetIndex(base));
+    EXPECT_EQ(player->getPetByPetIndex(base)->getEchelon(), 1);
+    const double fused = player->getPetByPetIndex(base)->attack();
+    EXPECT_GT(fused, attack);
+    managers::DialogManager::closeAll();
+    game::hud::HudManager::update();
+    ASSERT_NO_FATAL_FAILURE(saveOnTimer());
+
+    resetClient();
+    player = startClient();
+    ASSERT_TRUE(player && player->m_PlayerDataLoaded);
+    const auto back = player->getPetByPetIndex(base);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->getEchelon(), 1);
+    EXPECT_EQ(back->attack(), fused);
+    EXPECT_FALSE(player->getPetByPetIndex(feeder)) << "the feeder was spent";
+    EXPECT_TRUE(fusions(*player).empty() || fusions(*player).front()->getFeederPetIndex() == -1);
 }
 
 } // namespace
