@@ -1514,6 +1514,10 @@ std::string EconSimHome::transcript() const {
     return m_Impl->output.str();
 }
 
+std::vector<std::string> EconSimHome::pendingLines() const {
+    return m_Impl->world.out().lines;
+}
+
 void EconSimHome::selectTile(const std::string& name) {
     m_Impl->world.services().target = name;
 }

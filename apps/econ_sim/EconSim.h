@@ -105,6 +105,8 @@ public:
     const std::vector<std::pair<std::string, std::shared_ptr<engine::Tile>>>& buildings() const;
     // What the set-up and the steps printed, in econ_sim run's lines.
     std::string transcript() const;
+    // The lines told since the last step, what the dialogs asked of the economy after set-up among them.
+    std::vector<std::string> pendingLines() const;
     // Server time one second on, the economy's per-second tick with it.
     void tick();
     // From now on a shortage opens the HUD's shortage dialog too (the transcript keeps its line).

@@ -301,6 +301,36 @@ TEST_F(FusionDialogsTest, AcceptingLetsTheFeederRiseThenBooksTheFusion) {
     EXPECT_EQ(fusing.front()->getBasePetIndex(), player().pets().at(0)->getIndex());
 }
 
+// The building taken meanwhile: the booking is refused with its reason, nothing is booked twice, the dialog closes.
+TEST_F(FusionDialogsTest, ARefusedBookingSaysWhyAndCloses) {
+    managers::TutorialManager::setTutorialDialogViewed(FusePetsTogetherDialog::kTutorialFusion);
+    auto dialog = open();
+    ASSERT_TRUE(dialog);
+    press(*dialog, "FusePetsTogetherDialogButtonMC");
+    press(*active<ConfirmationDialogFusePets>(), "OkButtonMC");
+    auto* question = active<ConfirmationDialogFusePets>();
+    ASSERT_TRUE(question);
+    managers::AppointmentOptions options;
+    options.flags = BM::kSchedulingFlagIgnoreCosts;
+    options.basePet = dialog->basePet();
+    options.feederPet = dialog->feederPet();
+    ASSERT_EQ(BM::scheduleAppointment(m_Cryo, BM::kAppointmentTypeFuse, BM::kAppointmentSlotIdle, options), 0);
+    press(*question, "OkButtonMC");
+    for (int frame = 0; frame < 100 && dialog->dancing(); ++frame) {
+        rt::Event enter(rt::Event::kEnterFrame, false);
+        dialog->getDisplay()->dispatchEvent(enter);
+    }
+    game::hud::HudManager::update();
+    EXPECT_TRUE(dialog->isClosed());
+    // The scenario's economy records the information it is asked to show.
+    const auto told = m_Home->pendingLines();
+    EXPECT_NE(std::find(told.begin(), told.end(),
+                        "screen infoDialog " + msg("infodialog_5_title") + " " + msg("infodialog_bad_appointment")),
+              told.end())
+        << ::testing::PrintToString(told);
+    EXPECT_EQ(jobs().size(), 1u);
+}
+
 TEST_F(FusionDialogsTest, TheResultsShowTheGainsAndTheEchelonBadge) {
     const auto pet = player().pets().at(0);
     auto gains = rt::Object::create();
