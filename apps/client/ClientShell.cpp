@@ -429,6 +429,9 @@ int runGame(const std::shared_ptr<rt::Window>& window, std::ostream& errors) {
         previousAlert = rt::NativeAlert::install(std::make_shared<rt::WindowNativeAlert>(stage));
 
     game::installGameServices();
+    // A battle run starts its battle at once: a new player gets the default starter, not the choice.
+    if (battleCommand)
+        game::setStarterChoiceOffered(false);
     game::ClientRun::installUncaughtErrorHandler();
     // F11 toggles full screen until the HUD has its button.
     const rt::ListenerId fullScreenKey =

@@ -274,6 +274,8 @@ int run(const std::vector<std::string>& arguments, std::ostream& out) {
         rt::AudioBackend::install(std::make_shared<rt::RecordingAudioBackend>());
 
     game::installGameServices();
+    // Nobody is at the screen to pick a starter: a new player gets the default one.
+    game::setStarterChoiceOffered(false);
     game::ClientRun::installUncaughtErrorHandler();
 
     // The GPU layer on a recording context; the framework makes Main its root.

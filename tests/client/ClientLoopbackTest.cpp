@@ -2,7 +2,7 @@
 // with a fresh database and storage folder: the home world loads with its
 // background and buildings, a second start is a returning player, a level
 // change by injection falls back home, and SIGTERM in play ends cleanly
-// after the saves went out.
+// after the saves went out. A new player first picks a starter.
 
 #include "rt/image/BitmapData.h"
 #include "rt/image/ImageDecoder.h"
@@ -35,6 +35,9 @@
 extern char** environ;
 
 namespace {
+
+// A new player is offered the first pet behind the introduction: its Done, then the preselected kind confirmed.
+constexpr const char* kPickStarter = "click=DoneButtonMC@GAME_MODE_PLAY+10,click=ConfirmButtonMC@GAME_MODE_PLAY+20";
 
 std::string loopbackReadFile(const std::filesystem::path& path) {
     std::ifstream file(path, std::ios::binary);
@@ -314,7 +317,9 @@ std::optional<LoopbackTutorialLine> lastTutorialArrow(const std::string& output)
 
 TEST_F(ClientLoopback, ANewPlayersFirstTutorialPointsAtTheShopAndIsThereAgainNextStart) {
     const std::string picture = m_Outputs.file("t.png").string();
-    ASSERT_EQ(runClient({"--until=GAME_MODE_PLAY+30", "--print-tutorial", "--screenshotPath=" + picture}), 0)
+    ASSERT_EQ(runClient({"--until=GAME_MODE_PLAY+60", "--print-tutorial", "--inject=" + std::string(kPickStarter),
+                         "--screenshotPath=" + picture}),
+              0)
         << m_Errors;
     const auto arrow = lastTutorialArrow(m_Output);
     ASSERT_TRUE(arrow) << m_Output;
@@ -397,7 +402,8 @@ TEST_F(ClientLoopback, AttackShowsTheCampaignMapAsTheProbeDrawsIt) {
 
     const std::string picture = m_Outputs.file("map.png").string();
     ASSERT_EQ(runClient({"--until=GAME_MODE_MAP+200", "--frames=4000",
-                         "--inject=click=AttackButtonMC@GAME_MODE_PLAY+30", "--screenshot-layers=campaignLayer",
+                         "--inject=" + std::string(kPickStarter) + ",click=AttackButtonMC@GAME_MODE_PLAY+40",
+                         "--screenshot-layers=campaignLayer",
                          "--screenshotPath=" + picture}),
               0)
         << m_Errors;
@@ -447,11 +453,12 @@ TEST_F(ClientLoopback, AttackShowsTheCampaignMapAsTheProbeDrawsIt) {
 // the party still empty; the back key confirms that party, which cannot fight,
 // so the campaign is left behind the curtain for the home world. (Leaving a
 // planet's missions with the back key is the campaign screen's own test.)
-TEST_F(ClientLoopback, BackOnANewPlayersEmptyPartyLeavesTheCampaignForTheHomeWorld) {
+TEST_F(ClientLoopback, BackOnANewPlayersCampaignMapLeavesItForTheHomeWorld) {
     const std::filesystem::path errors = m_Outputs.file("client.err");
-    ClientLoopbackProcess client(
-        clientArguments({"--frames=2500", "--inject=click=AttackButtonMC@GAME_MODE_PLAY+30,back@GAME_MODE_MAP+30"}),
-        errors);
+    ClientLoopbackProcess client(clientArguments({"--frames=2500", "--inject=" + std::string(kPickStarter) +
+                                                                       ",click=AttackButtonMC@GAME_MODE_PLAY+40,"
+                                                                       "back@GAME_MODE_MAP+30"}),
+                                 errors);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(240);
     bool isHome = false;
     while (!isHome && !client.hasEnded() && std::chrono::steady_clock::now() < deadline) {

@@ -85,6 +85,7 @@ public:
         return false;
     }
     void updateBackgroundScrolling() override { calls.push_back("updateBackgroundScrolling"); }
+    void checkForNoPets() override { calls.push_back("checkForNoPets"); }
     void setPlayerPlanetPos(double x, double y, double z) override { planetPos->setFromScalars(x, y, z); }
     void lightsOut(std::string_view, double alpha, double) override {
         calls.push_back("lightsOut " + std::to_string(alpha));

@@ -779,6 +779,7 @@ void Playfield::onPlayfieldLoaded1() {
     s.m_NumTiles = static_cast<int32_t>(regionTiles[static_cast<size_t>(curRegion)].size());
     s.m_NumForegroundTiles = static_cast<int32_t>(getTiles(-1, LAYER_FOREGROUND, curRegion).size());
     reportLoadProfiling();
+    services.checkForNoPets();
 }
 
 void Playfield::dumpLoadInfo() {

@@ -97,6 +97,7 @@ void PlayfieldServices::onLevelLoadFailed(std::string_view fileName, std::string
 }
 void PlayfieldServices::applyPlayerDataToLevel() {}
 void PlayfieldServices::onPlayfieldLoaded() {}
+void PlayfieldServices::checkForNoPets() {}
 double PlayfieldServices::stageWidth() {
     return 1024;
 }

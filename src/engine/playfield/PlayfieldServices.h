@@ -96,6 +96,8 @@ public:
     // Applies the player's saved data to the loaded level (after the file is parsed).
     virtual void applyPlayerDataToLevel();
     virtual void onPlayfieldLoaded();
+    // A player without pets is offered the first one, once a level has finished loading.
+    virtual void checkForNoPets();
     virtual double stageWidth();
     virtual double stageHeight();
     // The stage size at start (the default: the stage size).

@@ -101,6 +101,16 @@ namespace game {
 
 namespace {
 
+bool s_StarterChoiceOffered = true;
+
+} // namespace
+
+void setStarterChoiceOffered(bool offered) {
+    s_StarterChoiceOffered = offered;
+}
+
+namespace {
+
 // The frame driver's recovery, the native alert and the trace switches, for
 // the session layer.
 class GameSessionServices final : public managers::SessionServices {
@@ -148,6 +158,7 @@ public:
 // clicks and load failures.
 class SessionPlayfieldServices final : public GameInputPlayfieldServices {
 public:
+    void checkForNoPets() override { Player::checkForNoPets(); }
     int32_t gameMode() override { return Game::gameMode(); }
     int32_t getFrameNum() override {
         const auto& game = Game::getInstance();
@@ -249,6 +260,13 @@ public:
 
 class SessionPlayerServices final : public PlayfieldPlayerServices {
 public:
+    // The player picks the first pet; a tool run keeps the default starter.
+    void selectFirstPetDialog() override {
+        if (s_StarterChoiceOffered)
+            hud::HudCreationManager::selectFirstPetDialog();
+        else
+            PlayfieldPlayerServices::selectFirstPetDialog();
+    }
     rt::ObjectPtr getDailyBonusReward(int32_t lastDailyBonusGiven, int32_t totalDailyBonusGiven) override {
         return managers::DailyBonusManager::getDailyBonusReward(lastDailyBonusGiven, totalDailyBonusGiven);
     }

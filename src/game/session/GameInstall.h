@@ -9,4 +9,9 @@ namespace game {
 // binds neighbours: a subsystem that gains its class adds its line here.
 void installGameServices();
 
+// Whether a player without pets is offered the starter choice (the default)
+// or, in tools that run without anyone at the screen, given the first
+// starter kind in party 0.
+void setStarterChoiceOffered(bool offered);
+
 } // namespace game

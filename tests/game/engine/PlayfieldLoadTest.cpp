@@ -271,7 +271,7 @@ std::shared_ptr<vo::PlayfieldPriusVO> playfieldLoadTestFloor(int32_t side) {
     return level;
 }
 
-TEST_F(PlayfieldLoadTest, TheFinishedLoadSortsTheFloorsToo) {
+TEST_F(PlayfieldLoadTest, TheFinishedLoadSortsTheFloorsTooAndAsksForAFirstPet) {
     m_Playfield->loadLevel("levels/floor.sno");
     m_Services->deliver(levelBytes(playfieldLoadTestFloor(5)));
     // Each tile's art arriving enters it into the grids, as in the game.
@@ -283,6 +283,8 @@ TEST_F(PlayfieldLoadTest, TheFinishedLoadSortsTheFloorsToo) {
     m_Playfield->handleTriggeredEvents();
     m_Playfield->handleTriggeredEvents();
     ASSERT_FALSE(m_Playfield->m_LevelLoading);
+    // A player without pets is offered one once the level is there.
+    EXPECT_EQ(std::count(m_Services->calls.begin(), m_Services->calls.end(), "checkForNoPets"), 1);
     const auto& sorted = m_Playfield->sortGrid(Playfield::LAYER_BACKGROUND, 0).m_SortedTiles;
     ASSERT_TRUE(sorted);
     std::vector<int32_t> luids;
