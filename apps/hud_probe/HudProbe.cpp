@@ -21,6 +21,7 @@
 
 #include "art/ArtLibrary.h"
 #include "art/SymbolInstance.h"
+#include "engine/util/MathUtils.h"
 #include "engine/app/Globals.h"
 #include "engine/app/LocalizationManager.h"
 #include "engine/defs/GlobalData.h"
@@ -106,6 +107,7 @@
 #include <limits>
 #include <memory>
 #include <optional>
+#include <random>
 #include <sstream>
 #include <stdexcept>
 #include <system_error>
@@ -166,6 +168,8 @@ struct ProbeOptions {
     std::string playerData;
     std::vector<std::pair<std::string, std::string>> sets;
     std::optional<double> clock;
+    // --seed: the general random source made repeatable.
+    std::optional<uint32_t> seed;
     // Store records of the stored player: item id and the server second of its last purchase.
     std::vector<std::pair<int32_t, int32_t>> purchases;
     std::string chest;
@@ -395,6 +399,11 @@ ProbeOptions parseProbeOptions(const std::vector<std::string>& arguments) {
             options.sets.emplace_back(setting.substr(0, equals), setting.substr(equals + 1));
         } else if (argument == "--clock") {
             options.clock = std::stod(value(index));
+        } else if (argument == "--seed") {
+            const std::string& seed = value(index);
+            if (seed.empty() || seed.find_first_not_of("0123456789") != std::string::npos || seed.size() > 9)
+                throw std::runtime_error("--seed wants a whole number below 10^9, not " + seed);
+            options.seed = static_cast<uint32_t>(std::stoul(seed));
         } else if (argument == "--purchased") {
             options.purchases.push_back(parseProbePurchase(value(index)));
         } else if (argument == "--chest") {
@@ -757,6 +766,29 @@ bool loadProbeLibrary(const std::string& path, std::ostream& err) {
     return true;
 }
 
+// The general random source made repeatable for one run, then given back.
+class ProbeSeededRandom {
+public:
+    explicit ProbeSeededRandom(std::optional<uint32_t> seed) {
+        if (!seed)
+            return;
+        auto source = std::make_shared<std::mt19937>(*seed);
+        m_Previous = engine::MathUtils::setRandomSource(
+            [source] { return static_cast<double>((*source)()) / 4294967296.0; });
+        m_Installed = true;
+    }
+    ~ProbeSeededRandom() {
+        if (m_Installed)
+            engine::MathUtils::setRandomSource(std::move(m_Previous));
+    }
+    ProbeSeededRandom(const ProbeSeededRandom&) = delete;
+    ProbeSeededRandom& operator=(const ProbeSeededRandom&) = delete;
+
+private:
+    engine::MathUtils::RandomSource m_Previous;
+    bool m_Installed = false;
+};
+
 } // namespace
 
 void loadProbeTextsFile(const std::string& path) {
@@ -810,6 +842,7 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
     if (options.symbol.empty() && !dialogRun && !loading.active())
         return 0;
 
+    const ProbeSeededRandom seeded(options.seed);
     auto clock = std::make_shared<ProbeClock>();
     auto previousClock = rt::setClock(clock);
     clock->advance(kProbeFirstFrameMs);

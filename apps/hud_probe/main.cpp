@@ -82,7 +82,7 @@ constexpr const char* kHudProbeUsage =
     "       hud_probe --player-data <reply.amf> --tournaments <replies.json> [run options]   (the tournament\n"
     "                 replies and \"stakes\": [win, lose]; name objects {\"$pool\": id}, {\"$challenge\": id},\n"
     "                 {\"$tournament\": id}; with --symbol MPTournamentsPoolMC script line \"<frame> pool <pool id>\")\n"
-    "       run options: [--stage WxH] [--frames N] [--script <file>] [--screenshot <png>]\n";
+    "       run options: [--stage WxH] [--frames N] [--script <file>] [--screenshot <png>] [--seed <n>]\n";
 
 } // namespace
 

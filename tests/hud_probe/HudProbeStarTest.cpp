@@ -1,5 +1,6 @@
 // The probe's star line: the bundled upgrade star, built as its art row's
-// class over the stored player, plays the part it is given and hides.
+// class over the stored player, plays the part it is given and hides; the
+// starter choice's trace.
 
 #include "hud_probe/HudProbe.h"
 
@@ -13,6 +14,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -79,6 +81,47 @@ TEST(HudProbeRewardWidgets, TheAmountOfAGameVariableRewardAndTheStarterChoicesEv
     art::ArtLibrary::reset();
     EXPECT_NE(out.str().find("2 event On Select This Starting Pet SelectFirstPetIconMC\n"), std::string::npos)
         << out.str();
+}
+
+#ifndef VEX_HUD_PROBE_SCENARIOS
+#define VEX_HUD_PROBE_SCENARIOS ""
+#endif
+
+// A player without pets, the test library's layout and a seeded source: the
+// six kinds in a row from the two places the art gives, the tapped one on,
+// and the confirmed kind the player's first pet with its statistic.
+TEST(HudProbeStarter, TheTappedKindIsOnAndConfirmedItIsThePlayersFirstPet) {
+    vex::test::TempDir folder;
+    const auto script = folder.path() / "starter.txt";
+    std::ofstream(script) << "1 open selectFirstPetDialog\n3 tap SelectFirstPetIconMC#5\n4 tap ConfirmButtonMC\n";
+    const auto probe = [&](const char* frames, std::string& out) {
+        std::ostringstream outStream;
+        std::ostringstream errStream;
+        const int status = hudprobe::run(
+            {"--art", vex::test::artFixture("bundled").string(), "--art", vex::test::artFixture("hud_test").string(),
+             "--economy", std::string(VEX_HUD_PROBE_SCENARIOS) + "/no_pets.json", "--seed", "7", "--tree",
+             "--geometry", "--print-player", "--script", script.string(), "--frames", frames},
+            outStream, errStream);
+        art::ArtLibrary::reset();
+        out = outStream.str() + errStream.str();
+        return status;
+    };
+    std::string out;
+    ASSERT_EQ(probe("3", out), 0) << out;
+    std::vector<std::string> icons;
+    std::istringstream lines(out);
+    for (std::string line; std::getline(lines, line);)
+        if (line.find("SelectFirstPetButton ") != std::string::npos)
+            icons.push_back(line.substr(line.find(" at ")));
+    EXPECT_EQ(icons, (std::vector<std::string>{" at 100 500 scale 1 frame 2 \"off\"", " at 240 500 scale 1 frame 2 \"off\"",
+                                               " at 380 500 scale 1 frame 2 \"off\"", " at 520 500 scale 1 frame 2 \"off\"",
+                                               " at 660 500 scale 1 frame 1 \"on\"", " at 800 500 scale 1 frame 2 \"off\""}))
+        << out;
+    // The fifth kind of the catalogue's starters.
+    ASSERT_EQ(probe("4", out), 0) << out;
+    EXPECT_NE(out.find("\n4 pet 0 monster 105 level 1 "), std::string::npos) << out;
+    EXPECT_NE(out.find("\n4 statistic starterBeastPicked {\"monsterId\":105}\n"), std::string::npos) << out;
+    EXPECT_EQ(out.find("SelectFirstPetIconMC"), std::string::npos) << "no placeholder left";
 }
 
 } // namespace
