@@ -7,7 +7,9 @@
 // back; a won crystal stored through its dialog is in the crystallizer; a
 // pet sold from the cryo vault stays gone with its lunar paid once. A fusion
 // booked through its dialog is read back, finishes with its results once its
-// time has passed, and the fused base and the spent feeder stay so.
+// time has passed, and the fused base and the spent feeder stay so. A
+// breeding started through its dialog is read back, its egg sold once its
+// time has passed, and the breeder stays idle with the price kept.
 
 #ifdef VEX_HAVE_STANDIN
 
@@ -18,6 +20,7 @@
 #include "art/ArtLibrary.h"
 #include "art/SymbolInstance.h"
 #include "engine/creatures/Pet.h"
+#include "engine/display/NativeDisplay.h"
 #include "engine/iso/IsoVec.h"
 #include "engine/defs/vo/EggDataVO.h"
 #include "engine/objects/GameObj.h"
@@ -37,6 +40,7 @@
 #include "game/hud/breeding/FusePetsTogetherDialog.h"
 #include "game/hud/breeding/FusionResultDialogs.h"
 #include "game/hud/breeding/NewEggDialog.h"
+#include "game/hud/breeding/StartBreedingDialog.h"
 #include "game/hud/breeding/ManageCryoPetsDialog.h"
 #include "game/hud/breeding/NewCrystalDialog.h"
 #include "game/hud/pets/ConfirmationDialogSellPet.h"
@@ -49,6 +53,8 @@
 #include "managers/session/StatsManager.h"
 #include "managers/session/vo/StatEventVO.h"
 #include "managers/ui/DialogManager.h"
+#include "rt/display/Sprite.h"
+#include "rt/platform/NativeStage.h"
 
 #include <gtest/gtest.h>
 
@@ -536,6 +542,117 @@ TEST_F(PetBuildingStandinTest, AFusionBookedThroughItsDialogFinishesAfterARestar
     EXPECT_EQ(back->attack(), fused);
     EXPECT_FALSE(player->getPetByPetIndex(feeder)) << "the feeder was spent";
     EXPECT_TRUE(fusions(*player).empty() || fusions(*player).front()->getFeederPetIndex() == -1);
+}
+
+TEST_F(PetBuildingStandinTest, ABreedingStartedThroughItsDialogEndsInASoldEggThatStaysSold) {
+    constexpr int32_t kHabitat = 306;
+    constexpr int32_t kBreeder = 301;
+    constexpr int32_t kBreederLuid = engine::GameObj::LUID_BUILD_OFFSET + 142;
+    auto player = startClient();
+    ASSERT_TRUE(player && player->m_PlayerDataLoaded);
+    managers::StatsManager::reset();
+    managers::StatsManager::init();
+    for (const int32_t species : {21, 484, 202})
+        ASSERT_TRUE(player->newPetById(species, 5, rt::Value::null(), "", rt::Value::null()));
+    player->setGameVar("level", 20);
+    // Past the breeding lessons, so the dialog may start.
+    player->setTutorialIndex(200);
+    // The three pets housed: two of them breed.
+    auto habitat = player->newBuildTableTile(engine::TileTag::getTagByID(kHabitat),
+                                             engine::GameObj::LUID_BUILD_OFFSET + 143,
+                                             std::make_shared<engine::IsoVec>(22, 4, 0));
+    ASSERT_TRUE(habitat && BM::createBuildingDataFromTile(habitat));
+    habitat->buildingData()->setUpgrade(1);
+    for (const auto& pet : player->pets()) {
+        managers::AppointmentOptions options;
+        options.petIndex = pet->getIndex();
+        ASSERT_EQ(BM::scheduleAppointment(habitat, BM::kAppointmentTypeFarm, BM::kAppointmentSlotIdle, options), 0);
+    }
+    auto breeder = player->newBuildTableTile(engine::TileTag::getTagByID(kBreeder), kBreederLuid,
+                                             std::make_shared<engine::IsoVec>(26, 8, 0));
+    ASSERT_TRUE(breeder && BM::createBuildingDataFromTile(breeder));
+    // The breeder's slots that hold a pair (an idle slot keeps its record without parents).
+    const auto breedings = [](const game::Player& owner) {
+        std::vector<std::shared_ptr<game::tracked::BuildingAppointmentDataVO>> held;
+        const auto record = owner.getBuildingData(kBreederLuid, managers::EconomyServices::get().getCurLevel());
+        if (record)
+            for (const auto& job : record->getAppointmentDatasForType(static_cast<int32_t>(BM::kAppointmentTypeBreed)))
+                if (job && job->getParentOnePetIndex() >= 0)
+                    held.push_back(job);
+        return held;
+    };
+
+    // The lists centre their pets on a stage, frame by frame.
+    const auto stage = rt::NativeStage::create(1024, 768);
+    engine::NativeDisplay::reset();
+    const auto display = engine::NativeDisplay::create();
+    for (const char* name : {"hud", "dialogs", "loadingUi"})
+        display->addLayer(rt::Sprite::create(), name);
+    stage->addChild(display);
+    auto dialog = HudCreationManager::startBreedingDialog(breeder);
+    for (int frame = 0; frame < 5; ++frame) {
+        stage->runFrameEvents();
+        game::hud::HudManager::update();
+    }
+    ASSERT_TRUE(dialog && dialog->startButton()) << allLog();
+    ASSERT_TRUE(dialog->isReady()) << "two parents offered";
+    ASSERT_TRUE(managers::TutorialManager::canBreed());
+    dialog->startButton()->trigger();
+    game::hud::HudManager::update();
+    EXPECT_TRUE(dialog->isClosed());
+    ASSERT_EQ(breedings(*player).size(), 1u) << allLog();
+    const double start = breedings(*player).front()->getStartTime();
+    const double duration = breedings(*player).front()->getDuration();
+    managers::DialogManager::closeAll();
+    game::hud::HudManager::update();
+    dialog.reset();
+    ASSERT_NO_FATAL_FAILURE(saveOnTimer());
+
+    resetClient();
+    player = startClient();
+    ASSERT_TRUE(player && player->m_PlayerDataLoaded);
+    ASSERT_EQ(breedings(*player).size(), 1u) << "the breeding is read back";
+    EXPECT_EQ(breedings(*player).front()->getStartTime(), start);
+    EXPECT_EQ(breedings(*player).front()->getDuration(), duration);
+    managers::StatsManager::reset();
+    managers::StatsManager::init();
+    clock->advance((duration + 1) * 1000.0);
+    const auto read = player->getTileFromBuildTable(kBreederLuid);
+    ASSERT_TRUE(read);
+    BM::handleBuildingClick(read);
+    game::hud::HudManager::update();
+    std::shared_ptr<game::hud::dialog::NewEggDialog> egg;
+    for (const auto& queued : managers::DialogManager::queueSnapshot())
+        if (auto typed = std::dynamic_pointer_cast<game::hud::dialog::NewEggDialog>(queued))
+            egg = typed;
+    ASSERT_TRUE(egg && egg->sellButton()) << allLog();
+    const int32_t lunar = player->currency();
+    egg->sellButton()->trigger();
+    game::hud::HudManager::update();
+    std::shared_ptr<game::hud::dialog::ConfirmationDialogSellEgg> question;
+    for (const auto& queued : managers::DialogManager::queueSnapshot())
+        if (auto typed = std::dynamic_pointer_cast<game::hud::dialog::ConfirmationDialogSellEgg>(queued))
+            question = typed;
+    ASSERT_TRUE(question && question->acceptButton());
+    question->acceptButton()->trigger();
+    game::hud::HudManager::update();
+    const int32_t sold = player->currency();
+    EXPECT_GT(sold, lunar) << "the price credited";
+    EXPECT_TRUE(egg->isClosed());
+    const auto stored = storedEggStats();
+    ASSERT_EQ(stored.size(), 1u) << allLog();
+    EXPECT_NE(stored[0].find("sell"), std::string::npos) << stored[0];
+    egg.reset();
+    question.reset();
+    managers::DialogManager::closeAll();
+    game::hud::HudManager::update();
+    ASSERT_NO_FATAL_FAILURE(saveOnTimer());
+
+    resetClient();
+    player = startClient();
+    ASSERT_TRUE(player && player->m_PlayerDataLoaded);
+    EXPECT_TRUE(breedings(*player).empty()) << "the breeder is idle";
+    EXPECT_EQ(player->currency(), sold) << "the price kept";
 }
 
 } // namespace
