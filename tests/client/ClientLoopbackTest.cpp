@@ -37,7 +37,7 @@ extern char** environ;
 namespace {
 
 // A new player is offered the first pet behind the introduction: its Done, then the preselected kind confirmed.
-constexpr const char* kPickStarter = "click=DoneButtonMC@GAME_MODE_PLAY+10,click=ConfirmButtonMC@GAME_MODE_PLAY+20";
+constexpr const char* kPickStarter = "click=DoneButtonMC@GAME_MODE_PLAY+10,click=ConfirmButtonMC@GAME_MODE_PLAY+30";
 
 std::string loopbackReadFile(const std::filesystem::path& path) {
     std::ifstream file(path, std::ios::binary);
@@ -321,6 +321,7 @@ TEST_F(ClientLoopback, ANewPlayersFirstTutorialPointsAtTheShopAndIsThereAgainNex
                          "--screenshotPath=" + picture}),
               0)
         << m_Errors;
+    EXPECT_EQ(m_Errors.find("is not clicked"), std::string::npos) << "the starter picked: " << m_Errors;
     const auto arrow = lastTutorialArrow(m_Output);
     ASSERT_TRUE(arrow) << m_Output;
     EXPECT_EQ(arrow->id, 1);
@@ -402,7 +403,7 @@ TEST_F(ClientLoopback, AttackShowsTheCampaignMapAsTheProbeDrawsIt) {
 
     const std::string picture = m_Outputs.file("map.png").string();
     ASSERT_EQ(runClient({"--until=GAME_MODE_MAP+200", "--frames=4000",
-                         "--inject=" + std::string(kPickStarter) + ",click=AttackButtonMC@GAME_MODE_PLAY+40",
+                         "--inject=" + std::string(kPickStarter) + ",click=AttackButtonMC@GAME_MODE_PLAY+50",
                          "--screenshot-layers=campaignLayer",
                          "--screenshotPath=" + picture}),
               0)
@@ -456,7 +457,7 @@ TEST_F(ClientLoopback, AttackShowsTheCampaignMapAsTheProbeDrawsIt) {
 TEST_F(ClientLoopback, BackOnANewPlayersCampaignMapLeavesItForTheHomeWorld) {
     const std::filesystem::path errors = m_Outputs.file("client.err");
     ClientLoopbackProcess client(clientArguments({"--frames=2500", "--inject=" + std::string(kPickStarter) +
-                                                                       ",click=AttackButtonMC@GAME_MODE_PLAY+40,"
+                                                                       ",click=AttackButtonMC@GAME_MODE_PLAY+50,"
                                                                        "back@GAME_MODE_MAP+30"}),
                                  errors);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(240);

@@ -27,6 +27,9 @@ struct MainHudSellRun {
     std::string log;
 };
 
+// A new player first picks a starter: the introduction's Done, then the preselected kind confirmed.
+constexpr const char* kMainHudPickStarter = "click=DoneButtonMC@GAME_MODE_PLAY+5,click=ConfirmButtonMC@GAME_MODE_PLAY+25";
+
 class MainHudSellStandin : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -86,9 +89,9 @@ protected:
 TEST_F(MainHudSellStandin, ASoldDecorationPaysItsQuarterAndStaysGoneAfterARestart) {
     const std::string lamp = kMainHudSellLamp;
     const MainHudSellRun sold =
-        client("GAME_MODE_PLAY+30", "select=" + lamp +
-                                        "@GAME_MODE_PLAY+5,click=SellTileButtonMC@GAME_MODE_PLAY+10,"
-                                        "answer=1@GAME_MODE_PLAY+15");
+        client("GAME_MODE_PLAY+65", std::string(kMainHudPickStarter) + ",select=" + lamp +
+                                        "@GAME_MODE_PLAY+40,click=SellTileButtonMC@GAME_MODE_PLAY+45,"
+                                        "answer=1@GAME_MODE_PLAY+50");
     ASSERT_EQ(sold.status, 0) << sold.log;
     EXPECT_EQ(sold.log.find("WARNING ClientRun"), std::string::npos) << sold.log;
     const auto profiles = statEvents(19);
@@ -117,9 +120,9 @@ constexpr const char* kMainHudQuantumBooster = "8";
 TEST_F(MainHudSellStandin, ADeclinedQuantumBoostPaysNothing) {
     const std::string booster = kMainHudQuantumBooster;
     const MainHudSellRun declined =
-        client("GAME_MODE_PLAY+30", "select=" + booster +
-                                        "@GAME_MODE_PLAY+5,click=SuperChargeButtonMC@GAME_MODE_PLAY+10,"
-                                        "click=CancelButtonMC@GAME_MODE_PLAY+15");
+        client("GAME_MODE_PLAY+65", std::string(kMainHudPickStarter) + ",select=" + booster +
+                                        "@GAME_MODE_PLAY+40,click=SuperChargeButtonMC@GAME_MODE_PLAY+45,"
+                                        "click=CancelButtonMC@GAME_MODE_PLAY+50");
     ASSERT_EQ(declined.status, 0) << declined.log;
     EXPECT_NE(declined.log.find("inject click=CancelButtonMC"), std::string::npos) << declined.log;
     EXPECT_EQ(declined.log.find("click: no button"), std::string::npos) << declined.log;
