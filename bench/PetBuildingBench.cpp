@@ -28,6 +28,11 @@
 // BM_CrystalizeChecks: the card's crystallise press for a pet outside the
 // ten best: the checks, the crystallizer's answer and the confirmation with
 // its texts (made, then taken off). Aim: under 100 us.
+// BM_BreedingSelection: on the open breeding screen (60 candidates) the left
+// list centres another parent (the time, the elements and chances, the
+// redraw). Aim: under 2 ms.
+// BM_NewEggDialogOpen: a bred egg's dialog made by its creator, drawn once
+// and closed. Aim: under 5 ms.
 
 #include "art/ArtLibrary.h"
 #include "econ_sim/EconSim.h"
@@ -43,6 +48,8 @@
 #include "game/hud/breeding/BattleEggDialogs.h"
 #include "game/hud/breeding/FusePetsTogetherDialog.h"
 #include "game/hud/breeding/ManageCryoPetsDialog.h"
+#include "game/hud/breeding/NewEggDialog.h"
+#include "game/hud/breeding/StartBreedingDialog.h"
 #include "game/hud/buildings/BuildingInfoDialogs.h"
 #include "game/hud/breeding/CrystalizePetDialog.h"
 #include "game/hud/common/PetListVerticalCenterSelect.h"
@@ -115,6 +122,7 @@ struct PetBuildingBenchWorld {
                       R"(, "level": )" + std::to_string(1 + pet) + "}";
         buildings += R"({"name": "cryo", "tile": 303, "pets": [)" + frozen + "]}, ";
         buildings += R"({"name": "fusion", "tile": 302}, )";
+        buildings += R"({"name": "breeder", "tile": 301}, )";
         std::string crystals;
         for (int crystal = 0; crystal < 4; ++crystal)
             crystals += std::string(crystal ? ", " : "") + R"({"element": 408, "attack": )" +
@@ -173,8 +181,10 @@ struct PetBuildingBenchWorld {
                 cryo = tile;
             else if (name == "fusion")
                 fusion = tile;
+            else if (name == "breeder")
+                breeder = tile;
         }
-        if (!crystallizer || !incubator || !trio || !cryo || !fusion) {
+        if (!crystallizer || !incubator || !trio || !cryo || !fusion || !breeder) {
             failure = "a building of the scenario is missing";
             return;
         }
@@ -219,6 +229,7 @@ struct PetBuildingBenchWorld {
     std::shared_ptr<engine::Tile> trio;
     std::shared_ptr<engine::Tile> cryo;
     std::shared_ptr<engine::Tile> fusion;
+    std::shared_ptr<engine::Tile> breeder;
 };
 
 void BM_CrystallizerOpen(benchmark::State& state) {
@@ -514,6 +525,58 @@ void BM_CrystalizeChecks(benchmark::State& state) {
     game::hud::HudManager::update();
 }
 BENCHMARK(BM_CrystalizeChecks)->Unit(benchmark::kMicrosecond);
+
+void BM_BreedingSelection(benchmark::State& state) {
+    PetBuildingBenchWorld world;
+    if (!world.failure.empty()) {
+        state.SkipWithError(world.failure.c_str());
+        return;
+    }
+    auto dialog = game::hud::HudCreationManager::startBreedingDialog(world.breeder);
+    game::hud::HudManager::update();
+    const auto list = dialog ? dialog->selector("selectorLeft") : nullptr;
+    const auto pets = game::hud::dialog::StartBreedingDialog::breedingCandidates();
+    if (!list || pets.size() < 30) {
+        state.SkipWithError("no breeding screen or fewer than 30 candidates");
+        return;
+    }
+    size_t turn = 0;
+    int changes = 0;
+    for (auto _ : state) {
+        const auto before = dialog->selectedPet("selectorLeft");
+        list->ScrollToPet(*pets[++turn % 2 ? 10 : 20]);
+        dialog->checkNewSelection();
+        game::hud::HudManager::update();
+        changes += dialog->selectedPet("selectorLeft") != before ? 1 : 0;
+    }
+    if (changes != static_cast<int>(state.iterations()))
+        state.SkipWithError("centring another parent did not change the selection each time");
+    state.counters["candidates"] = static_cast<double>(pets.size());
+    dialog->close();
+}
+BENCHMARK(BM_BreedingSelection)->Unit(benchmark::kMicrosecond);
+
+void BM_NewEggDialogOpen(benchmark::State& state) {
+    PetBuildingBenchWorld world;
+    if (!world.failure.empty()) {
+        state.SkipWithError(world.failure.c_str());
+        return;
+    }
+    auto egg = std::make_shared<managers::vo::EggDataVO>();
+    egg->setMonsterId(202);
+    for (auto _ : state) {
+        auto dialog = game::hud::HudCreationManager::newEggDialog(egg, "building interaction", nullptr, world.breeder);
+        game::hud::HudManager::update();
+        if (!dialog) {
+            state.SkipWithError("no egg dialog");
+            return;
+        }
+        dialog->close();
+        managers::DialogManager::closeAll();
+        game::hud::HudManager::update();
+    }
+}
+BENCHMARK(BM_NewEggDialogOpen)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
