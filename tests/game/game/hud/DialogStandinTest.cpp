@@ -6,7 +6,8 @@
 // and paid once after a restart; a talisman equipped over a worn one and a
 // crystal taken out of a socket are saved; a mission collected through its
 // dialog stays collected with its star gems and opens no dialog after a
-// restart.
+// restart; a talisman craft accepted at the forge is a running job with its
+// dust spent after a restart, and the server keeps its statistic.
 
 #ifdef VEX_HAVE_STANDIN
 
@@ -66,7 +67,9 @@
 #include "game/hud/HudVariableManager.h"
 #include "game/hud/dialog/ConfirmationDialog.h"
 #include "game/hud/dialog/TutorialDialog.h"
+#include "game/hud/talismans/ConfirmationDialogSetTalisman.h"
 #include "game/hud/talismans/ConfirmationDialogSetTalismanCrystal.h"
+#include "game/hud/talismans/CraftTalismansDialog.h"
 #include "game/hud/talismans/TalismanCrystalButton.h"
 #include "game/hud/talismans/TalismanEquipDialog.h"
 #include "game/hud/talismans/TalismanModifyDialog.h"
@@ -655,6 +658,65 @@ TEST_F(DialogStandinTest, AMissionCollectedThroughItsDialogStaysCollectedWithIts
 }
 
 // ---- founding an alliance ----
+
+TEST_F(DialogStandinTest, ATalismanCraftAcceptedAtTheForgeRunsWithItsDustSpentAfterARestart) {
+    using BM = managers::BuildingManager;
+    using Standin = TalismanDialogStandin;
+    constexpr int32_t kForge = 313;
+    constexpr int32_t kForgeLuid = engine::GameObj::LUID_BUILD_OFFSET + 150;
+    // Recipe 1 needs no talisman, only its dust.
+    constexpr int32_t kRecipe = 1;
+    Standin standin;
+    auto player = startClient();
+    ASSERT_TRUE(player && player->m_PlayerDataLoaded);
+    managers::StatsManager::reset();
+    managers::StatsManager::init();
+    player->setGameVar("level", 20);
+    player->setDust(50);
+    managers::TalismanManager::ownRecipe(kRecipe);
+    auto forge = player->newBuildTableTile(engine::TileTag::getTagByID(kForge), kForgeLuid,
+                                           std::make_shared<engine::IsoVec>(9, 6, 0));
+    ASSERT_TRUE(forge && BM::createBuildingDataFromTile(forge));
+    const auto crafts = [](const game::Player& owner) {
+        std::vector<std::shared_ptr<game::tracked::BuildingAppointmentDataVO>> running;
+        const auto record = owner.getBuildingData(kForgeLuid, managers::EconomyServices::get().getCurLevel());
+        if (record)
+            for (const auto& job : record->getAppointmentDatasForType(static_cast<int32_t>(BM::kAppointmentTypeCraftRecipe)))
+                if (job && job->getStartTime() > 0)
+                    running.push_back(job);
+        return running;
+    };
+
+    auto dialog = HudCreationManager::craftTalismansDialog();
+    ASSERT_TRUE(dialog) << allLog();
+    Standin::closeTutorials();
+    ASSERT_NO_FATAL_FAILURE(Standin::press(clock.clock(), dialog->craftButton()));
+    const auto question = Standin::queued<game::hud::dialog::ConfirmationDialogSetTalisman>();
+    ASSERT_TRUE(question) << allLog();
+    ASSERT_NO_FATAL_FAILURE(Standin::press(clock.clock(), question->acceptButton()));
+    ASSERT_EQ(crafts(*player).size(), 1u) << allLog();
+    const int32_t dust = player->getDust();
+    EXPECT_LT(dust, 50) << "the recipe's dust paid";
+    const double start = crafts(*player).front()->getStartTime();
+    EXPECT_TRUE(dialog->isClosed());
+    managers::DialogManager::closeAll();
+    game::hud::HudManager::update();
+    dialog.reset();
+    TransactionManager::flush();
+    ASSERT_TRUE(pumpUntil([] { return TransactionManager::isLastCallComplete(); })) << allLog();
+    ASSERT_NO_FATAL_FAILURE(saveOnTimer());
+    const auto crafted = managers::StatsManager::getEvent("recipe_crafted");
+    ASSERT_TRUE(crafted);
+    const auto stored = column("SELECT stats FROM stat_events WHERE event_id = " + std::to_string(crafted->id));
+    ASSERT_EQ(stored.size(), 1u) << allLog();
+
+    resetClient();
+    player = startClient();
+    ASSERT_TRUE(player && player->m_PlayerDataLoaded);
+    ASSERT_EQ(crafts(*player).size(), 1u) << "the craft is read back";
+    EXPECT_EQ(crafts(*player).front()->getStartTime(), start);
+    EXPECT_EQ(player->getDust(), dust) << "paid once";
+}
 
 class FoundAllianceStandin : public DialogStandinTest {
 protected:
