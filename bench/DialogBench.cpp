@@ -67,6 +67,10 @@
 // back at its start each time, so the rise never ends). Aim: under 20 us.
 // BM_OpenTalismanModify: 5 talismans of three sockets, the sockets dialog
 // opened, drawn once and closed. Aim: under 8 ms.
+// BM_OpenForge: the cosmic forge's crafting dialog over six owned recipes,
+// opened, drawn once and closed. Aim: under 8 ms. BM_ForgeRecipeChange: on
+// the open dialog another recipe centred through the rarity filter (the list
+// rebuilt, the texts, slots and validity). Aim: under 500 us.
 // BM_OpenTalismanInfo: a talisman of three sockets, two holding a crystal,
 // its information opened, drawn once and closed. Aim: under 3 ms.
 // BM_ChallengeHudOpen: over the bundled art and content, the alliance
@@ -168,6 +172,8 @@
 #include "game/hud/store/StoreItems.h"
 #include "game/hud/common/PetListVerticalCenterSelect.h"
 #include "game/hud/talismans/TalismanCrystalButton.h"
+#include "game/hud/talismans/CraftTalismansDialog.h"
+#include "game/hud/talismans/RecipeScrollCollection.h"
 #include "game/hud/talismans/TalismanEquipDialog.h"
 #include "game/hud/talismans/TalismanInfoDialog.h"
 #include "game/hud/talismans/TalismanModifyDialog.h"
@@ -1879,6 +1885,71 @@ void BM_OpenTalismanModify(benchmark::State& state) {
     game::hud::HudManager::update();
 }
 BENCHMARK(BM_OpenTalismanModify)->Unit(benchmark::kMicrosecond);
+
+// Six owned recipes and a forge to craft them in.
+struct ForgeBenchRuntime {
+    static std::string scenario() {
+        const auto path = std::filesystem::temp_directory_path() /
+                          ("forge_bench_" + std::to_string(::getpid()) + ".json");
+        std::ofstream(path) << R"({"player": {"level": 20, "dust": 500, "recipes": [1, 2, 3, 4, 5, 6], )"
+                            << R"("talismans": [1, 2, 3], "tutorials": "complete"}, )"
+                            << R"("buildings": [{"name": "forge", "tile": 313}], "steps": []})";
+        return path.string();
+    }
+    ForgeBenchRuntime() : path(scenario()), home(path) {
+        runtime = std::make_unique<DialogBenchRuntime>();
+        std::ifstream file(VEX_BUNDLED_ART, std::ios::binary);
+        std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        if (!art::ArtLibrary::load(bytes, "bundled"))
+            throw std::runtime_error("no bundled art at " VEX_BUNDLED_ART);
+        previousServices = game::hud::HudServices::install(std::make_shared<DialogBenchServices>());
+    }
+    ~ForgeBenchRuntime() {
+        managers::DialogManager::closeAll();
+        game::hud::HudManager::update();
+        game::hud::HudServices::install(previousServices);
+        runtime.reset();
+        std::error_code ignored;
+        std::filesystem::remove(path, ignored);
+    }
+    std::string path;
+    econsim::EconSimHome home;
+    std::unique_ptr<DialogBenchRuntime> runtime;
+    std::shared_ptr<game::hud::HudServices> previousServices;
+};
+
+void BM_OpenForge(benchmark::State& state) {
+    ForgeBenchRuntime runtime;
+    for (auto _ : state) {
+        auto dialog = game::hud::HudCreationManager::craftTalismansDialog();
+        game::hud::HudManager::update();
+        if (!dialog || !dialog->centredRecipe()) {
+            state.SkipWithError("no forge dialog over a recipe");
+            break;
+        }
+        dialog->close();
+        game::hud::HudManager::update();
+    }
+}
+BENCHMARK(BM_OpenForge)->Unit(benchmark::kMicrosecond);
+
+void BM_ForgeRecipeChange(benchmark::State& state) {
+    ForgeBenchRuntime runtime;
+    auto dialog = game::hud::HudCreationManager::craftTalismansDialog();
+    game::hud::HudManager::update();
+    if (!dialog || !dialog->centredRecipe()) {
+        state.SkipWithError("no forge dialog over a recipe");
+        return;
+    }
+    // The rarity filter's answer: every recipe, then the rare ones, each centring its first.
+    uint32_t turn = 0;
+    for (auto _ : state) {
+        dialog->updateListFromFilter(0, ++turn % 2 ? 4u : 0u);
+        game::hud::HudManager::update();
+    }
+    dialog->close();
+}
+BENCHMARK(BM_ForgeRecipeChange)->Unit(benchmark::kMicrosecond);
 
 void BM_OpenTalismanInfo(benchmark::State& state) {
     TalismanBenchRuntime runtime;
