@@ -94,6 +94,14 @@
 // the leader's alliance again and drawn. Aim: under 1 ms.
 // BM_RemoveDuplicateMascots: 1,000 pets of 300 pairs of species and stage cut
 // to one mascot a pair. Aim: under 200 us.
+// BM_FriendsDialogOpen: over the bundled art, the friends window opened by
+// its creator, given three news pages, drawn once on its Gifts page and
+// closed. Aim: under 8 ms. BM_NewsPageTurn: on its News page, a page turned
+// (counter, arrows, the HTML of a page with a link and its format, the
+// redraw). Aim: under 300 us.
+// BM_LeaderboardsTabSwitch: over the bundled art, the open leaderboards
+// window switched to another board (tab looks, boards shown and hidden, the
+// redraw). Aim: under 200 us.
 
 #include "BenchContent.h"
 #include "art/ArtLibrary.h"
@@ -153,7 +161,11 @@
 #include "engine/defs/Macro.h"
 #include "game/hud/pets/SelectFirstPetDialog.h"
 #include "game/hud/pets/SetPetNameDialog.h"
+#include "game/hud/social/FriendsDialog.h"
+#include "game/hud/social/LeaderboardsDialog.h"
 #include "game/hud/social/PlayerInfoDialog.h"
+#include "managers/session/GlobalDataManager.h"
+#include "managers/session/vo/NewsPanelInfoVO.h"
 #include "game/hud/store/DailyBonusDialog.h"
 // the missions window
 #include "engine/creatures/SkillPointTag.h"
@@ -2029,6 +2041,85 @@ void BM_RemoveDuplicateMascots(benchmark::State& state) {
         state.SkipWithError("not one mascot per pair");
 }
 BENCHMARK(BM_RemoveDuplicateMascots)->Unit(benchmark::kMicrosecond);
+
+// Three news pages as the news file makes them, the first with a link.
+game::hud::dialog::FriendsDialog::Panels friendsBenchPages() {
+    game::hud::dialog::FriendsDialog::Panels pages;
+    for (const char* text : {"Visit https://x.example/n now for the notes of this week's news", "Two",
+                             "Three and some more words of news to read"}) {
+        auto page = std::make_shared<managers::vo::NewsPanelInfoVO>();
+        page->m_Link = managers::GlobalDataManager::parseLink(text);
+        page->m_Content = managers::GlobalDataManager::replaceLinkWithHtml(text, page->m_Link);
+        pages.push_back(page);
+    }
+    return pages;
+}
+
+void BM_FriendsDialogOpen(benchmark::State& state) {
+    DialogBenchRuntime runtime;
+    MemberBenchWorld world(runtime);
+    if (!world.loaded) {
+        state.SkipWithError("no bundled art at " VEX_BUNDLED_ART);
+        return;
+    }
+    const auto pages = friendsBenchPages();
+    for (auto _ : state) {
+        auto window = game::hud::HudCreationManager::friendsDialog();
+        window->onGetNewsPanel(pages);
+        window->showFriendsDialogMessage(false);
+        game::hud::HudManager::update();
+        window->close();
+    }
+    game::hud::HudManager::update();
+}
+BENCHMARK(BM_FriendsDialogOpen)->Unit(benchmark::kMicrosecond);
+
+void BM_NewsPageTurn(benchmark::State& state) {
+    DialogBenchRuntime runtime;
+    MemberBenchWorld world(runtime);
+    if (!world.loaded) {
+        state.SkipWithError("no bundled art at " VEX_BUNDLED_ART);
+        return;
+    }
+    auto window = game::hud::HudCreationManager::friendsDialog();
+    window->onGetNewsPanel(friendsBenchPages());
+    window->newsButton()->trigger();
+    game::hud::HudManager::update();
+    for (auto _ : state) {
+        // Back and forth between the first pages, so the link's page comes every other turn.
+        if (window->currentNewsPanel() == 0)
+            window->rightArrow()->trigger();
+        else
+            window->leftArrow()->trigger();
+        game::hud::HudManager::update();
+    }
+    if (window->panels().size() != 3)
+        state.SkipWithError("the pages were not taken");
+    window->close();
+    game::hud::HudManager::update();
+}
+BENCHMARK(BM_NewsPageTurn)->Unit(benchmark::kMicrosecond);
+
+void BM_LeaderboardsTabSwitch(benchmark::State& state) {
+    DialogBenchRuntime runtime;
+    MemberBenchWorld world(runtime);
+    if (!world.loaded) {
+        state.SkipWithError("no bundled art at " VEX_BUNDLED_ART);
+        return;
+    }
+    auto window = game::hud::HudCreationManager::leaderboardsDialog();
+    game::hud::HudManager::update();
+    for (auto _ : state) {
+        if (window->leaderboardState() == game::hud::dialog::LeaderboardsDialog::kLeaderboardPlayers)
+            window->alliancesButton()->trigger();
+        else
+            window->playersButton()->trigger();
+        game::hud::HudManager::update();
+    }
+    window->close();
+    game::hud::HudManager::update();
+}
+BENCHMARK(BM_LeaderboardsTabSwitch)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -428,7 +428,7 @@ ProbeOptions parseProbeOptions(const std::vector<std::string>& arguments) {
             options.printTrials = true;
         } else if (argument == "--print-battles") {
             options.printBattles = true;
-        } else if (ProbeUrlTrace::takeOption(argument, options.news)) {
+        } else if (ProbeUrlTrace::takeOption(arguments, index, options.news)) {
         } else if (ProbePetTrace::takeOption(argument, options.pets)) {
         } else if (ProbeLeaderboardReply::takeOption(arguments, index, options.leaderboardReply)) {
         } else if (ProbeFriends::takeOption(arguments, index, options.friends)) {
@@ -838,7 +838,8 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
     }
     const bool dialogRun = options.printDialogs || options.traceCurtain || options.printCampaign ||
                            !options.script.empty() || !options.economy.empty() ||
-                           options.pets.any() || options.news.printUrls || options.traceArt;
+                           options.pets.any() || options.news.printUrls || !options.news.newsFile.empty() ||
+                           options.traceArt;
     if (options.symbol.empty() && !dialogRun && !loading.active())
         return 0;
 

@@ -3,15 +3,22 @@
 #include "engine/app/Globals.h"
 #include "game/session/GameServices.h"
 #include "hud_probe/HudProbe.h"
+#include "managers/platform/FacebookManager.h"
+#include "managers/platform/SocialShareManager.h"
 #include "managers/session/GlobalDataManager.h"
 #include "rt/app/Application.h"
 #include "rt/app/Config.h"
 #include "rt/app/Log.h"
+#include "rt/net/FakeHttpTransport.h"
 #include "rt/net/HttpTransport.h"
+#include "rt/platform/FakeSocialShareExtension.h"
 #include "rt/platform/UrlOpener.h"
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <ostream>
+#include <stdexcept>
 #include <utility>
 #include <vector>
 
@@ -73,20 +80,83 @@ ProbeUrlTrace::ProbeUrlTrace(ProbeNewsOptions options, const int& frame, std::os
 ProbeUrlTrace::~ProbeUrlTrace() {
     if (m_Started)
         rt::UrlOpener::install(std::move(m_Previous));
+    if (m_NewsServed) {
+        rt::setHttpTransport(nullptr);
+        game::Globals::SERVER_DEV_CDNS = m_PreviousCdns;
+        rt::Config::instance().set("cdnUrl", m_PreviousCdnUrl);
+    }
+    if (m_SocialSet) {
+        rt::SocialShareExtension::install(nullptr);
+        managers::ios::FacebookManager::reset();
+        managers::ios::SocialShareManager::reset();
+    }
 }
 
-bool ProbeUrlTrace::takeOption(const std::string& argument, ProbeNewsOptions& options) {
-    if (argument != "--print-urls")
+bool ProbeUrlTrace::takeOption(const std::vector<std::string>& arguments, size_t& index,
+                               ProbeNewsOptions& options) {
+    const std::string& argument = arguments[index];
+    if (argument == "--print-urls") {
+        options.printUrls = true;
+        return true;
+    }
+    if (argument != "--news" && argument != "--social")
         return false;
-    options.printUrls = true;
+    if (index + 1 >= arguments.size())
+        throw std::runtime_error(argument + " needs a value");
+    const std::string& value = arguments[++index];
+    if (argument == "--news") {
+        options.newsFile = value;
+    } else {
+        if (value != "none" && value != "out" && value != "in")
+            throw std::runtime_error("--social is none, out or in, not " + value);
+        options.social = value;
+    }
     return true;
 }
 
 void ProbeUrlTrace::start() {
-    if (!m_Options.printUrls)
-        return;
-    m_Previous = rt::UrlOpener::install(std::make_shared<ProbeUrlOpener>(m_Frame, m_Out));
-    m_Started = true;
+    if (m_Options.printUrls) {
+        m_Previous = rt::UrlOpener::install(std::make_shared<ProbeUrlOpener>(m_Frame, m_Out));
+        m_Started = true;
+    }
+    if (!m_Options.social.empty()) {
+        using managers::ios::FacebookManager;
+        auto extension = std::make_shared<rt::FakeSocialShareExtension>();
+        const bool reachable = m_Options.social != "none";
+        extension->facebookSupported = reachable;
+        extension->authenticated = m_Options.social == "in";
+        rt::SocialShareExtension::install(extension);
+        managers::ios::SocialShareManager::m_CanAccessSocialShare = reachable;
+        FacebookManager::s_CanAccessFacebook = reachable;
+        FacebookManager::s_LoggedIn = m_Options.social == "in";
+        m_SocialSet = true;
+    }
+    if (!m_Options.newsFile.empty()) {
+        std::ifstream input(m_Options.newsFile, std::ios::binary);
+        if (!input)
+            throw std::runtime_error("cannot read the news file " + m_Options.newsFile);
+        const std::string news((std::istreambuf_iterator<char>(input)), std::istreambuf_iterator<char>());
+        // The delivery network answers the news file and nothing else.
+        auto transport = rt::FakeHttpTransport::install();
+        const std::string newsUrl =
+            std::string(kProbeCdnUrl) + std::string(managers::GlobalDataManager::kDailyNewsUrlStr);
+        transport->setResponder([newsUrl, news](const rt::HttpRequest& request) -> std::optional<rt::FakeHttpReply> {
+            if (std::string_view(request.url).substr(0, request.url.find('?')) != newsUrl)
+                return rt::FakeHttpReply::withStatus(404);
+            return rt::FakeHttpReply::ok(news);
+        });
+        m_PreviousCdns = game::Globals::SERVER_DEV_CDNS;
+        m_PreviousCdnUrl = rt::Config::instance().getString("cdnUrl");
+        rt::Config::instance().set("cdnUrl", kProbeCdnUrl);
+        game::Globals::loadSettings();
+        game::Globals::SERVER_DEV_CDNS = {kProbeCdnUrl};
+        m_NewsServed = true;
+        managers::GlobalDataManager::dailyNewsInit();
+        for (int poll = 0; poll < kProbeNewsPolls && !managers::GlobalDataManager::dailyNewsInited(); ++poll)
+            rt::httpTransport().poll();
+        if (!managers::GlobalDataManager::dailyNewsInited())
+            throw std::runtime_error("the news file was not fetched");
+    }
 }
 
 void openProbeNews() {

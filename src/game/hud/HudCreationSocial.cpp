@@ -7,6 +7,9 @@
 #include "game/hud/alliance/BrowseMascotsDialog.h"
 #include "game/hud/alliance/CreateJoinMessageDialog.h"
 #include "game/hud/dialog/pending/PendingSocialDialogs.h"
+#include "game/hud/social/FriendsDialog.h"
+#include "game/hud/social/LeaderboardsDialog.h"
+#include "game/hud/social/PetShareCompleteDialog.h"
 #include "game/hud/social/PlayerInfoDialog.h"
 #include "game/hud/chat/AdminGiftDialog.h"
 #include "game/hud/chat/ShareReplayMessageDialog.h"
@@ -53,14 +56,14 @@ std::shared_ptr<dialog::BrowseMascotsDialog> HudCreationManager::mascotSelection
 }
 
 std::shared_ptr<dialog::FriendsDialog> HudCreationManager::friendsDialog() {
-    auto created = push(pending<dialog::FriendsDialog>());
+    auto created = push(HudElement::create<dialog::FriendsDialog>());
     if (!HudServices::get().getDailyBonus().isNullish())
         tutorialShowMark(188);
     return created;
 }
 
 std::shared_ptr<dialog::LeaderboardsDialog> HudCreationManager::leaderboardsDialog() {
-    return push(pending<dialog::LeaderboardsDialog>());
+    return push(HudElement::create<dialog::LeaderboardsDialog>());
 }
 
 std::shared_ptr<dialog::PlayerInfoDialog>
@@ -76,7 +79,7 @@ HudCreationManager::shareReplayMessageDialog(const rt::Value& record, Callback c
 
 std::shared_ptr<dialog::PetShareCompleteDialog>
 HudCreationManager::petShareCompleteDialog(const std::string& link, const std::string& creatureLink) {
-    return push(pending<dialog::PetShareCompleteDialog>(link, creatureLink));
+    return push(HudElement::create<dialog::PetShareCompleteDialog>(link, creatureLink));
 }
 
 std::shared_ptr<dialog::AdminGiftDialog> HudCreationManager::adminGiftDialog(int32_t playerId,

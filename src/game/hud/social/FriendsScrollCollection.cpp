@@ -8,7 +8,7 @@
 #include "engine/events/CustomEvent.h"
 #include "game/hud/HudManager.h"
 #include "game/hud/PlayerInfoBinding.h"
-#include "game/hud/dialog/pending/PendingSocialDialogs.h"
+#include "game/hud/social/FriendsDialog.h"
 #include "game/hud/tournaments/TournamentListContent.h"
 #include "game/player/Player.h"
 #include "game/session/Debug.h"

@@ -18,7 +18,8 @@
 #include "game/hud/HudVariableManager.h"
 #include "game/hud/PlayerInfoBinding.h"
 #include "game/hud/buttons/ButtonElement.h"
-#include "game/hud/dialog/pending/PendingSocialDialogs.h"
+#include "game/hud/dialog/pending/PendingDialog.h"
+#include "game/hud/social/FriendsDialog.h"
 #include "game/session/GiftBindings.h"
 #include "generated/io2/PlayerSaveData.h"
 #include "managers/loot/GiftServices.h"
@@ -34,6 +35,16 @@
 #include "rt/lang/Object.h"
 
 #include "game/hud/social/PlayerInfoDialog.h"
+
+#include "engine/display/NativeDisplay.h"
+#include "game/hud/buttons/ToggleButtons.h"
+#include "game/hud/dialog/InfoDialog.h"
+#include "managers/session/GlobalDataManager.h"
+#include "managers/session/vo/NewsPanelInfoVO.h"
+#include "rt/events/MouseEvent.h"
+#include "rt/platform/FakeSocialShareExtension.h"
+#include "rt/platform/UrlOpener.h"
+#include "rt/text/TextFormat.h"
 
 #include <gtest/gtest.h>
 
@@ -370,17 +381,18 @@ TEST_F(FriendsListTest, AFriendRowShowsItsAllianceBadgesAndGiftButtonAndOpensThe
 namespace vex::test {
 
 TEST_F(FriendsListTest, AGiftsPageBuiltInsideTheFriendsWindowTellsItSoAndAdminGiftsGetTheirRow) {
-    auto window = game::hud::HudElement::create<game::hud::dialog::FriendsDialog>(
-        game::hud::dialog::PendingDialog::Arguments{});
-    auto art = art::ArtLibrary::create("FriendsScrollCollectionMC");
-    ASSERT_TRUE(art);
-    art->setName("friendsList");
-    window->getDisplayAsContainer()->addChild(art);
-    game::hud::HudManager::checkDisplay(art, window.get(), true);
-    const auto shown = window->getChildElement<FriendsScrollCollection>();
+    auto window = game::hud::HudElement::create<game::hud::dialog::FriendsDialog>();
+    const auto shown = window->friendsList();
     ASSERT_TRUE(shown);
-    // No rows before the gifts arrive.
+    const auto noGifts = window->getChildElementByName("noGiftsText");
+    ASSERT_TRUE(noGifts);
+    // No rows before the gifts arrive, and no message until a page is built.
     EXPECT_TRUE(shown->rowElements().empty());
+    EXPECT_FALSE(noGifts->getDisplay()->visible());
+    // A gifts page built empty: the window shows its message.
+    shown->onSwitchFriendsDialogState(FriendsScrollCollection::kStateNews);
+    shown->onSwitchFriendsDialogState(FriendsScrollCollection::kStateGifts);
+    EXPECT_TRUE(noGifts->getDisplay()->visible());
     auto gifts = rt::Array::create();
     auto admin = std::make_shared<managers::vo::GiftVO>();
     admin->m_GiftStatus = managers::vo::GiftVO::kGiftStatusAdmin;
@@ -394,7 +406,7 @@ TEST_F(FriendsListTest, AGiftsPageBuiltInsideTheFriendsWindowTellsItSoAndAdminGi
     EXPECT_TRUE(art::isSymbol(rows[0]->getDisplay().get(), FriendsScrollCollection::kAdminGiftRowSymbol));
     EXPECT_TRUE(art::isSymbol(rows[1]->getDisplay().get(), FriendsScrollCollection::kGiftRowSymbol));
     EXPECT_EQ(rows[0]->getValue("gift").as<managers::vo::GiftVO>(), admin);
-    EXPECT_EQ(window->friendsDialogMessages(), std::vector<bool>{false});
+    EXPECT_FALSE(noGifts->getDisplay()->visible());
     // Leaving the gifts page releases every "gift".
     shown->onSwitchFriendsDialogState(FriendsScrollCollection::kStateFriends);
     EXPECT_TRUE(rows[0]->getValue("gift").isNullish());
@@ -443,6 +455,294 @@ TEST_F(FriendsListTest, AGiftTapQueuesAGiftForTheFriendAndTurnsTheButtonOff) {
     // The row itself took no tap: no card, no load.
     EXPECT_TRUE(m_Cards.empty());
     EXPECT_EQ(game::hud::HudManager::loadingSummary(), "");
+}
+
+// ---- the friends window ----
+
+class FriendsWindowTest : public FriendsListTest {
+protected:
+    using Window = game::hud::dialog::FriendsDialog;
+
+    void SetUp() override {
+        FriendsListTest::SetUp();
+        engine::NativeDisplay::reset();
+        m_Display = engine::NativeDisplay::create();
+        for (const char* name : {"hud", "dialogs", "loadingUi"})
+            m_Display->addLayer(rt::Sprite::create(), name);
+        m_Stage->addChild(m_Display);
+        game::hud::HudServices::installDialogServices();
+        m_Opener = std::make_shared<rt::RecordingUrlOpener>();
+        m_PreviousOpener = rt::UrlOpener::install(m_Opener);
+        m_Extension = std::make_shared<rt::FakeSocialShareExtension>();
+        rt::SocialShareExtension::install(m_Extension);
+    }
+    void TearDown() override {
+        managers::DialogManager::reset();
+        managers::DialogServices::install(nullptr);
+        rt::SocialShareExtension::install(nullptr);
+        rt::UrlOpener::install(m_PreviousOpener);
+        managers::GlobalDataManager::reset();
+        engine::NativeDisplay::reset();
+        m_Display.reset();
+        FriendsListTest::TearDown();
+    }
+    std::shared_ptr<Window> open() {
+        auto window = game::hud::HudCreationManager::friendsDialog();
+        game::hud::HudManager::update();
+        return window;
+    }
+    // News pages made from texts as the news file's pages are.
+    static Window::Panels pages(const std::vector<std::string>& texts) {
+        Window::Panels made;
+        for (const std::string& text : texts) {
+            auto page = std::make_shared<managers::vo::NewsPanelInfoVO>();
+            page->m_Link = managers::GlobalDataManager::parseLink(text);
+            page->m_Content = managers::GlobalDataManager::replaceLinkWithHtml(text, page->m_Link);
+            made.push_back(page);
+        }
+        return made;
+    }
+    static rt::DisplayObject* child(const Window& window, std::string_view name) {
+        return window.getDisplayAsContainer()->getChildByName(std::string(name)).get();
+    }
+    static bool shown(const Window& window, std::string_view name) {
+        const auto* display = child(window, name);
+        return display && display->visible();
+    }
+    static std::string textOf(const Window& window, std::string_view name) {
+        const auto* field = dynamic_cast<const rt::TextField*>(child(window, name));
+        return field ? field->text() : "<none>";
+    }
+    // The page shown, as the player reads it: messages, counter, arrows.
+    static std::string page(const Window& window) {
+        std::string text;
+        for (const char* name : {"noGiftsText", "noFreindsImage", "dailyNewsText"})
+            text += shown(window, name) ? std::string(name) + " " : "";
+        if (shown(window, "info$currentPanel"))
+            text += textOf(window, "info$currentPanel") + "/" + textOf(window, "info$totalPanel") + " ";
+        for (const auto& arrow : {window.leftArrow(), window.rightArrow()})
+            text += !arrow->getDisplay()->visible() ? "-" : arrow->m_ButtonEnabled ? "on" : "off";
+        return text;
+    }
+    void press(const std::shared_ptr<game::hud::ButtonElement>& button) {
+        ASSERT_TRUE(button);
+        game::hud::ButtonElement::resetClickLock();
+        m_Clock->advance(1001);
+        ASSERT_EQ(button->pressAsPlayer(), game::hud::ButtonElement::PlayerPress::Pressed);
+    }
+    static std::string looks(const Window& window) {
+        std::string text;
+        for (const auto& tab : {window.giftsButton(), window.friendsButton(), window.newsButton()})
+            text += tab->m_ButtonSelected ? "G" : "n";
+        return text;
+    }
+    std::string key(const Window& window, std::string_view name, std::string_view child = {}) {
+        std::string path = window.getRootName();
+        if (!child.empty())
+            path += "." + std::string(child);
+        return path + "." + std::string(name);
+    }
+
+    std::shared_ptr<engine::NativeDisplay> m_Display;
+    std::shared_ptr<rt::RecordingUrlOpener> m_Opener;
+    std::shared_ptr<rt::UrlOpener> m_PreviousOpener;
+    std::shared_ptr<rt::FakeSocialShareExtension> m_Extension;
+};
+
+TEST_F(FriendsWindowTest, OpensOnGiftsWithNoMessageAndEachTabShowsItsOwn) {
+    auto window = open();
+    ASSERT_TRUE(window && window->friendsList());
+    EXPECT_EQ(window->m_DialogFlag, game::hud::dialog::Dialog::kDialogFlagAlwaysInBack);
+    EXPECT_EQ(looks(*window), "Gnn");
+    EXPECT_EQ(page(*window), "--");
+    EXPECT_EQ(window->friendsList()->friendsDialogState(), Window::kFriendDialogStateGifts);
+    window->onGetNewsPanel(pages({"one", "two"}));
+    struct Case {
+        std::shared_ptr<game::hud::ButtonElement> tab;
+        const char* looks;
+        int32_t state;
+        const char* page;
+    };
+    // No gift waits and no friend is known.
+    for (const Case& c : {Case{window->newsButton(), "nnG", 3, "dailyNewsText 1/2 offon"},
+                          Case{window->friendsButton(), "nGn", 2, "noFreindsImage --"},
+                          Case{window->giftsButton(), "Gnn", 1, "noGiftsText --"}}) {
+        SCOPED_TRACE(c.looks);
+        ASSERT_NO_FATAL_FAILURE(press(c.tab));
+        EXPECT_EQ(looks(*window), c.looks);
+        EXPECT_EQ(window->friendsList()->friendsDialogState(), c.state);
+        EXPECT_EQ(page(*window), c.page);
+    }
+    // With a gift and friends the pages show no message.
+    FriendsScrollCollection::addRewardGift("r", FriendsScrollCollection::kGiftSourceSpecialEvent,
+                                           friendsListLunar(5), "", 1);
+    threeFriends();
+    window->friendsList()->createTotalFriendList();
+    ASSERT_NO_FATAL_FAILURE(press(window->friendsButton()));
+    EXPECT_EQ(page(*window), "--");
+    ASSERT_NO_FATAL_FAILURE(press(window->giftsButton()));
+    EXPECT_EQ(page(*window), "--");
+}
+
+TEST_F(FriendsWindowTest, TheNewsPagesCountAndTurnWithinTheirNumber) {
+    auto window = open();
+    ASSERT_TRUE(window);
+    struct Case {
+        const char* name;
+        std::vector<std::string> texts;
+        int rightTaps;
+        const char* page;
+        const char* text;
+    };
+    const std::vector<Case> cases = {
+        {"three pages", {"one", "two", "three"}, 0, "dailyNewsText 1/3 offon", "one"},
+        {"two taps on", {"one", "two", "three"}, 2, "dailyNewsText 3/3 onoff", "three"},
+        {"one page", {"only"}, 0, "dailyNewsText --", "only"},
+        {"no page", {}, 0, "dailyNewsText --", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        window->onGetNewsPanel(pages(c.texts));
+        ASSERT_NO_FATAL_FAILURE(press(window->giftsButton()));
+        ASSERT_NO_FATAL_FAILURE(press(window->newsButton()));
+        for (int tap = 0; tap < c.rightTaps; ++tap)
+            ASSERT_NO_FATAL_FAILURE(press(window->rightArrow()));
+        EXPECT_EQ(page(*window), c.page);
+        EXPECT_EQ(textOf(*window, "dailyNewsText"), c.text);
+    }
+    // A disabled arrow is no way past the last page.
+    window->onGetNewsPanel(pages({"one", "two"}));
+    ASSERT_NO_FATAL_FAILURE(press(window->giftsButton()));
+    ASSERT_NO_FATAL_FAILURE(press(window->newsButton()));
+    ASSERT_NO_FATAL_FAILURE(press(window->rightArrow()));
+    EXPECT_EQ(window->rightArrow()->pressAsPlayer(), game::hud::ButtonElement::PlayerPress::Disabled);
+    ASSERT_NO_FATAL_FAILURE(press(window->leftArrow()));
+    EXPECT_EQ(page(*window), "dailyNewsText 1/2 offon");
+}
+
+TEST_F(FriendsWindowTest, ANewsLinkIsGreenAndUnderlinedFromItsAnchorAndATapOpensItOnce) {
+    auto window = open();
+    ASSERT_TRUE(window);
+    const auto* field = dynamic_cast<rt::TextField*>(child(*window, "dailyNewsText"));
+    ASSERT_TRUE(field);
+    struct Case {
+        const char* name;
+        Window::Panels panels;
+        std::pair<int, int> range;
+        bool touches;
+        int opened;
+    };
+    auto noAnchor = pages({"Visit https://x.example/n now"});
+    noAnchor[0]->m_Content = "Visit https://x.example/n now";
+    const std::vector<Case> cases = {
+        {"a link", pages({"Visit https://x.example/n now"}), {6, 25}, true, 1},
+        // The anchor's place in the page's HTML ("&amp;"), as the format is placed.
+        {"an entity before", pages({"A & B https://x.example/n"}), {10, 25}, true, 1},
+        {"no anchor", noAnchor, {-1, -1}, true, 1},
+        {"no link", pages({"Nothing to visit"}), {-1, -1}, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_Opener->m_Opened.clear();
+        window->onGetNewsPanel(c.panels);
+        ASSERT_NO_FATAL_FAILURE(press(window->giftsButton()));
+        ASSERT_NO_FATAL_FAILURE(press(window->newsButton()));
+        EXPECT_EQ(window->linkRange(), c.range);
+        EXPECT_EQ(field->mouseEnabled(), c.touches);
+        for (int index = 0; index < field->length(); ++index) {
+            const bool linked = index >= c.range.first && index < c.range.second;
+            const rt::TextFormat format = field->getTextFormat(index, index + 1);
+            EXPECT_EQ(format.underline.value_or(false), linked) << index;
+            EXPECT_EQ(format.color == std::optional<uint32_t>(0x00FF00), linked) << index;
+        }
+        rt::MouseEvent tap(rt::MouseEvent::kClick, true, false, 0, 0);
+        const_cast<rt::TextField*>(field)->dispatchEvent(tap);
+        EXPECT_EQ(m_Opener->m_Opened.size(), static_cast<size_t>(c.opened));
+        if (c.opened)
+            EXPECT_EQ(m_Opener->m_Opened[0], "https://x.example/n");
+    }
+}
+
+TEST_F(FriendsWindowTest, TheFacebookButtonShowsOnlyToASignedOutPlayerAndSignsHimIn) {
+    struct Case {
+        const char* name;
+        bool access;
+        bool signedIn;
+        bool shown;
+    };
+    for (const Case& c : {Case{"no access", false, false, false}, Case{"signed in", true, true, false},
+                          Case{"signed out", true, false, true}}) {
+        SCOPED_TRACE(c.name);
+        managers::DialogManager::reset();
+        FacebookManager::s_CanAccessFacebook = c.access;
+        FacebookManager::s_LoggedIn = c.signedIn;
+        auto window = open();
+        ASSERT_TRUE(window && window->facebookButton());
+        EXPECT_EQ(window->facebookButton()->getDisplay()->visible(), c.shown);
+        EXPECT_EQ(window->facebookButton()->m_ToggledTo, c.signedIn);
+        if (!c.shown)
+            continue;
+        ASSERT_NO_FATAL_FAILURE(press(window->facebookButton()));
+        EXPECT_EQ(m_Extension->count("authenticateWithFacebook " + std::string(FacebookManager::kPermissions)), 1);
+        EXPECT_TRUE(window->facebookButton()->m_ToggledTo);
+        EXPECT_FALSE(window->facebookButton()->getDisplay()->visible());
+    }
+}
+
+TEST_F(FriendsWindowTest, FacebookFriendsAddedRebuildTheFriendsAndShowTheirPage) {
+    auto window = open();
+    ASSERT_TRUE(window && window->friendsList());
+    EXPECT_EQ(window->friendsList()->getTotalFriendsCount(), 0);
+    threeFriends();
+    // As the Facebook manager tells the player once the friends are in.
+    game::CustomEvent added{std::string(FacebookManager::kEventFinishAddingFBFriends), rt::Value(-1), false};
+    m_Player->dispatchEvent(added);
+    EXPECT_EQ(window->friendsList()->getTotalFriendsCount(), 3);
+    EXPECT_EQ(window->friendsList()->friendsDialogState(), Window::kFriendDialogStateFriends);
+    EXPECT_EQ(looks(*window), "nGn");
+    EXPECT_EQ(window->friendsList()->rowElements().size(), 3u);
+}
+
+TEST_F(FriendsWindowTest, TheBadgeShowsAtZeroTheInfoOpensInFrontAndCleanUpDropsTheBindings) {
+    load({{"gameVarCapFuel", {{30}}}, {"GiftUpgradeValues", {{0}}}},
+         {{"friends_dialog_info_title", "About friends"}, {"friends_dialog_info_info", "Gifts once a day"}});
+    auto window = open();
+    ASSERT_TRUE(window);
+    ASSERT_EQ(m_Player->getTotalGiftsLeftToGive(), 0);
+    EXPECT_TRUE(shown(*window, "player$getTotalGiftsLeftToGive"));
+    EXPECT_EQ(game::hud::HudVariableManager::getHashValue(key(*window, "overrrider", "player$getTotalGiftsLeftToGive")),
+              rt::Value(true));
+    EXPECT_EQ(game::hud::HudVariableManager::getHashValue(key(*window, "player")).as<game::Player>(), m_Player);
+
+    const std::string storeItemKey = key(*window, "storeItem", "giftUpgradeButton");
+    const auto badgeText = [&] {
+        const auto* badge = dynamic_cast<rt::DisplayObjectContainer*>(child(*window, "player$getTotalGiftsLeftToGive"));
+        const auto* field = badge ? dynamic_cast<const rt::TextField*>(badge->getChildByName("notificationAmount").get())
+                                  : nullptr;
+        return field ? field->text() : std::string("<none>");
+    };
+    EXPECT_EQ(badgeText(), "0");
+
+    ASSERT_NO_FATAL_FAILURE(press(window->infoButton()));
+    auto* front = dynamic_cast<game::hud::dialog::InfoDialog*>(managers::DialogManager::getActive());
+    ASSERT_TRUE(front);
+    EXPECT_EQ(front->infoTitle(), "About friends");
+    EXPECT_EQ(front->infoText(), "Gifts once a day");
+    // Active again once the information closes: the badge redrawn, the gift upgrade bound afresh.
+    load({{"gameVarCapFuel", {{30}}}, {"GiftUpgradeValues", {{1}}}});
+    const auto stale = rt::Value(rt::Object::create());
+    game::hud::HudVariableManager::addToHash(storeItemKey, stale);
+    front->close();
+    game::hud::HudManager::update();
+    EXPECT_NE(game::hud::HudVariableManager::getHashValue(storeItemKey), stale);
+    EXPECT_EQ(badgeText(), "1");
+
+    ASSERT_TRUE(m_Player->hasEventListener(FacebookManager::kEventFinishAddingFBFriends));
+    window->close();
+    for (const std::string& gone :
+         {key(*window, "player"), storeItemKey, key(*window, "overrrider", "player$getTotalGiftsLeftToGive")})
+        EXPECT_TRUE(game::hud::HudVariableManager::getHashValue(gone).isNullish()) << gone;
+    EXPECT_FALSE(m_Player->hasEventListener(FacebookManager::kEventFinishAddingFBFriends));
 }
 
 } // namespace vex::test

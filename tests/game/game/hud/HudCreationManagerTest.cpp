@@ -30,6 +30,7 @@
 #include "game/hud/dialog/pending/PendingPetCareDialogs.h"
 #include "game/hud/pets/PetInfoDialog.h"
 #include "game/hud/dialog/pending/PendingSocialDialogs.h"
+#include "game/hud/social/PetShareCompleteDialog.h"
 #include "game/hud/dialog/pending/PendingStoreDialogs.h"
 #include "game/hud/store/DailyBonusDialog.h"
 #include "game/hud/store/LevelUpDialog.h"
@@ -706,13 +707,13 @@ TEST_F(HudCreationManagerTest, EveryCreatorMakesItsClassWithItsArgumentsInOrderA
         {[&] { H::allianceInfoDialog("T", "X"); }, "AllianceInfoDialog", "-", "unshift"},
         {[&] { H::createJoinMessage(cb); }, "CreateJoinMessageDialog", "-", "push"},
         {[&] { H::mascotSelectionDialog(); }, "BrowseMascotsDialog", "-", "unshift"},
-        {[&] { H::friendsDialog(); }, "FriendsDialog", "", "push"},
-        {[&] { H::leaderboardsDialog(); }, "LeaderboardsDialog", "", "push"},
+        {[&] { H::friendsDialog(); }, "FriendsDialog", "-", "push"},
+        {[&] { H::leaderboardsDialog(); }, "LeaderboardsDialog", "-", "push"},
         {[&] { H::playerInfoDialog(nullptr, named("i"), true); }, "PlayerInfoDialog", "-",
          "push"},
         {[&] { H::shareReplayMessageDialog(named("r"), cb); }, "ShareReplayMessageDialog", "-",
          "unshift"},
-        {[&] { H::petShareCompleteDialog("l", "c"); }, "PetShareCompleteDialog", "'l' 'c'", "push"},
+        {[&] { H::petShareCompleteDialog("l", "c"); }, "PetShareCompleteDialog", "-", "push"},
         {[&] { H::adminGiftDialog(5, cb); }, "AdminGiftDialog", "-", "push"},
         {[&] { H::adminTitleDialog(5, cb); }, "AdminPlayerTitleDialog", "5 fn", "push"},
         {[&] { H::setPlayerNameDialog(nullptr); }, "SetPlayerNameDialog", "-", "unshift"},

@@ -1,4 +1,5 @@
-// The leaderboards window's players and alliances pages over the bundled art
+// The leaderboards window (its boards under their tabs, the refresh) and its
+// players and alliances pages over the bundled art
 // and content: the sort buttons and the lists' states, the rows' values,
 // layout and titles, rebuilds against rebinding, the challenge pairs, and the
 // taps that open a player's card (loading another player's record first) or
@@ -10,7 +11,10 @@
 #include "game/hud/social/LeaderboardPlayerObject.h"
 #include "game/hud/social/LeaderboardSortButton.h"
 #include "game/hud/social/LeaderboardsAllianceScrollCollection.h"
+#include "game/hud/social/LeaderboardsDialog.h"
 #include "game/hud/social/LeaderboardsPlayerScrollCollection.h"
+#include "game/hud/tournaments/LeaderboardTournamentInfos.h"
+#include "game/hud/tournaments/LeaderboardsTournamentScrollCollection.h"
 
 #include "art/ArtLibrary.h"
 #include "art/SymbolInstance.h"
@@ -634,6 +638,129 @@ TEST_F(LeaderboardPagesTest, ATapOnAnAllianceRowOpensThatRowsAlliance) {
     runtime().tap(last.x + last.width / 2, last.y + last.height + 5);
     HudManager::update();
     EXPECT_EQ(openedAllianceId(), -1);
+}
+
+// ---- the window ----
+
+namespace {
+
+using game::hud::dialog::LeaderboardsDialog;
+
+// The window over an instance of its art without the named children.
+class PartialLeaderboardsDialog : public LeaderboardsDialog {
+public:
+    explicit PartialLeaderboardsDialog(const std::vector<std::string>& without)
+        : LeaderboardsDialog(artWithout(without)) {}
+
+private:
+    static DisplayPtr artWithout(const std::vector<std::string>& without) {
+        auto art = art::ArtLibrary::create(kArtSymbol);
+        auto* container = dynamic_cast<rt::DisplayObjectContainer*>(art.get());
+        for (const std::string& name : without)
+            if (auto child = container->getChildByName(name))
+                container->removeChild(child.get());
+        return art;
+    }
+};
+
+} // namespace
+
+class LeaderboardsWindowTest : public LeaderboardPagesTest {
+protected:
+    void SetUp() override {
+        LeaderboardPagesTest::SetUp();
+        if (!managers::TransactionManager::inited())
+            managers::TransactionManager::init();
+        // Recorded, never sent.
+        managers::TransactionManager::setSendingHeld(true);
+        managers::TransactionManager::setQueueObserver(
+            [this](std::string_view service, const rt::ArrayPtr& params) {
+                m_Sent.push_back(std::string(service) + (params && params->length() ? " " + params->at(0).toString() : ""));
+            });
+        LeaderboardManager::s_TopPlayersMedals = leaderboardPlayers(3);
+        LeaderboardManager::s_TopPlayersLunarJack = leaderboardPlayers(3, 301);
+        LeaderboardManager::s_TopAlliancesMedals = leaderboardAlliances(2);
+    }
+    void TearDown() override {
+        managers::TransactionManager::setQueueObserver(nullptr);
+        managers::TransactionManager::setSendingHeld(false);
+        LeaderboardPagesTest::TearDown();
+    }
+    std::shared_ptr<LeaderboardsDialog> open() {
+        auto window = game::hud::HudCreationManager::leaderboardsDialog();
+        HudManager::update();
+        return window;
+    }
+    // The boards shown and the tabs' looks: "P A T" upper case when shown / selected.
+    static std::string shown(const LeaderboardsDialog& window) {
+        const auto mark = [](bool on, char letter) { return std::string(1, on ? letter : static_cast<char>(letter + 32)); };
+        return mark(window.playersBoard()->getDisplay()->visible(), 'P') +
+               mark(window.alliancesBoard()->getDisplay()->visible(), 'A') +
+               mark(window.tournamentsBoard()->getDisplay()->visible(), 'T') + " " +
+               mark(game::hud::leaderboardSortLabel(window.playersButton()) == "selected", 'P') +
+               mark(game::hud::leaderboardSortLabel(window.alliancesButton()) == "selected", 'A') +
+               mark(game::hud::leaderboardSortLabel(window.tournamentsButton()) == "selected", 'T');
+    }
+
+    std::vector<std::string> m_Sent;
+};
+
+TEST_F(LeaderboardsWindowTest, OpensOnThePlayersBoardWithoutARequestAndTheTabsSwitchBoards) {
+    auto window = open();
+    ASSERT_TRUE(window && window->playersBoard() && window->alliancesBoard() && window->tournamentsBoard());
+    ASSERT_TRUE(window->playersButton() && window->alliancesButton() && window->tournamentsButton());
+    EXPECT_EQ(window->m_DialogFlag, 48u);
+    EXPECT_EQ(shown(*window), "Pat Pat");
+    EXPECT_TRUE(m_Sent.empty());
+    // The players' own sort: lunar stolen.
+    ASSERT_EQ(tap(*window->playersBoard()->lunarButton()), ButtonElement::PlayerPress::Pressed);
+    const int32_t builds = window->playersBoard()->list()->setupCount();
+    struct Case {
+        std::shared_ptr<ButtonElement> tab;
+        int32_t state;
+        const char* shown;
+    };
+    for (const Case& c : {Case{window->playersButton(), 0, "Pat Pat"}, Case{window->alliancesButton(), 1, "pAt pAt"},
+                          Case{window->tournamentsButton(), 2, "paT paT"}, Case{window->playersButton(), 0, "Pat Pat"}}) {
+        SCOPED_TRACE(c.shown);
+        ASSERT_EQ(tap(*c.tab), ButtonElement::PlayerPress::Pressed);
+        EXPECT_EQ(window->leaderboardState(), c.state);
+        EXPECT_EQ(shown(*window), c.shown);
+    }
+    EXPECT_EQ(game::hud::leaderboardSortLabel(window->playersBoard()->lunarButton()), "selected");
+    EXPECT_EQ(window->playersBoard()->list()->leaderboardState(), 1);
+    EXPECT_EQ(window->playersBoard()->list()->setupCount(), builds);
+    EXPECT_TRUE(m_Sent.empty());
+}
+
+// The reply's side is the loopback's (FriendsLeaderboardsStandin).
+TEST_F(LeaderboardsWindowTest, ARefreshAsksOnceAndWaitsWithTheBoardShownKept) {
+    auto window = open();
+    ASSERT_TRUE(window && window->refreshButton());
+    ASSERT_EQ(tap(*window->tournamentsButton()), ButtonElement::PlayerPress::Pressed);
+    ASSERT_EQ(tap(*window->refreshButton()), ButtonElement::PlayerPress::Pressed);
+    EXPECT_EQ(m_Sent, std::vector<std::string>{"getLeaderboardTopPlayersAndAlliances false"});
+    EXPECT_NE(HudManager::loadingSummary().find("LeaderboardsDialog:onRefreshLeaderboards"), std::string::npos);
+    EXPECT_EQ(shown(*window), "paT paT");
+}
+
+TEST_F(LeaderboardsWindowTest, AWindowWithoutABoardOrTabLogsOnceAndItsTabsDoNothing) {
+    for (const std::vector<std::string>& without :
+         {std::vector<std::string>{"tournaments"}, std::vector<std::string>{"alliancesTab"}}) {
+        SCOPED_TRACE(without[0]);
+        managers::DialogManager::closeAll();
+        logLines.clear();
+        auto window = game::hud::HudElement::create<PartialLeaderboardsDialog>(without);
+        HudManager::update();
+        EXPECT_EQ(std::count_if(logLines.begin(), logLines.end(),
+                                [](const std::string& line) { return line.find("LeaderboardsDialog") != std::string::npos; }),
+                  1);
+        for (const auto& tab : {window->playersButton(), window->alliancesButton(), window->tournamentsButton()})
+            if (tab)
+                tap(*tab);
+        EXPECT_EQ(window->leaderboardState(), LeaderboardsDialog::kLeaderboardPlayers);
+        window->cleanup();
+    }
 }
 
 } // namespace vex::test

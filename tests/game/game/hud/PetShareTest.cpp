@@ -1,6 +1,7 @@
 // A pet card's share: the 18 values the server is sent (a pet of two, one or
-// no skills, with and without crystal enhancement) and the reply read only
-// where it holds its three links.
+// no skills, with and without crystal enhancement), the reply read only
+// where it holds its three links, and the notice that the card is ready: its
+// page opened only when it is a web address, its post to Facebook once.
 
 #ifdef VEX_HAVE_STANDIN
 
@@ -11,15 +12,49 @@
 #include "engine/creatures/Pet.h"
 #include "engine/creatures/vo/MonsterSkillVO.h"
 #include "game/hud/dialog/pending/PendingSocialDialogs.h"
+#include "game/hud/social/PetShareCompleteDialog.h"
 #include "game/hud/pets/PetInfoDialog.h"
 #include "game/hud/pets/PetShare.h"
 #include "rt/lang/Array.h"
+#include "engine/app/Globals.h"
+#include "game/hud/dialog/InfoDialog.h"
+#include "managers/platform/FacebookManager.h"
 #include "rt/lang/Vector.h"
+#include "rt/platform/FakeSocialShareExtension.h"
+#include "rt/platform/UrlOpener.h"
 
 namespace vex::test {
 namespace {
 
-class PetShareTest : public EconomyDialogsFixture {};
+class PetShareTest : public EconomyDialogsFixture {
+protected:
+    void SetUp() override {
+        EconomyDialogsFixture::SetUp();
+        m_Opener = std::make_shared<rt::RecordingUrlOpener>();
+        m_PreviousOpener = rt::UrlOpener::install(m_Opener);
+        m_Extension = std::make_shared<rt::FakeSocialShareExtension>();
+        rt::SocialShareExtension::install(m_Extension);
+        managers::ios::FacebookManager::reset();
+    }
+    void TearDown() override {
+        DialogManager::reset();
+        managers::ios::FacebookManager::reset();
+        rt::SocialShareExtension::install(nullptr);
+        rt::UrlOpener::install(m_PreviousOpener);
+        game::Globals::SERVER_DEV_CDNS.clear();
+        EconomyDialogsFixture::TearDown();
+    }
+    // The notice as the pet card opens it, drawn once.
+    std::shared_ptr<game::hud::dialog::PetShareCompleteDialog> notice(const std::string& url) {
+        auto dialog = HudCreationManager::petShareCompleteDialog(url, "https://x.example/b/1");
+        HudManager::update();
+        return dialog;
+    }
+
+    std::shared_ptr<rt::RecordingUrlOpener> m_Opener;
+    std::shared_ptr<rt::UrlOpener> m_PreviousOpener;
+    std::shared_ptr<rt::FakeSocialShareExtension> m_Extension;
+};
 
 TEST_F(PetShareTest, TheCardsValuesFollowTheServicesOrderWithMissingSkillsEmpty) {
     const auto tag = managers::MonsterManager::getTagById(21);
@@ -98,6 +133,73 @@ TEST_F(PetShareTest, OnlyAReplyOfThreeLinkTextsOpensTheLinksAndTheWaitEndsEither
             return std::dynamic_pointer_cast<game::hud::dialog::PetShareCompleteDialog>(dialog) != nullptr;
         });
         EXPECT_EQ(opened, c.opens);
+    }
+}
+
+TEST_F(PetShareTest, TheNoticeOpensOnlyAWebPageOnceAndGreysThePostWhileSignedOut) {
+    game::Globals::SERVER_DEV_CDNS = {"https://cdn.example/"};
+    struct Case {
+        const char* url;
+        const char* opened;
+    };
+    const std::vector<Case> cases = {
+        {"https://x.example/p/1", "https://x.example/p/1"},
+        {"http://x.example/p/2", "http://x.example/p/2"},
+        {"/cards/p/3", "https://cdn.example/cards/p/3"},
+        {"javascript:alert(1)", nullptr},
+        {"ftp://x.example/p/1", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.url);
+        DialogManager::reset();
+        m_Opener->m_Opened.clear();
+        m_LogLines.clear();
+        auto dialog = notice(c.url);
+        ASSERT_TRUE(dialog && dialog->viewButton() && dialog->postButton());
+        EXPECT_EQ(dialog->m_DialogFlag, game::hud::dialog::Dialog::kDialogFlagHaveBlackBackground);
+        EXPECT_EQ(text(*dialog, "title"), LocalizationManager::msg("share_pet_ready_title"));
+        EXPECT_EQ(text(*dialog, "info"), LocalizationManager::msg("share_pet_ready_text"));
+        EXPECT_NE(text(*dialog, "title"), "share_pet_ready_title");
+        ASSERT_NO_FATAL_FAILURE(tap(*dialog, "view"));
+        EXPECT_EQ(m_Opener->m_Opened, c.opened ? std::vector<std::string>{c.opened} : std::vector<std::string>{});
+        EXPECT_EQ(logLinesWith("PetShareCompleteDialog").size(), c.opened ? 0u : 1u);
+        // Not signed in to Facebook: the post button is greyed and a tap posts nothing.
+        EXPECT_FALSE(dialog->postButton()->m_ButtonEnabled);
+        ASSERT_NO_FATAL_FAILURE(tap(*dialog, "post"));
+        EXPECT_TRUE(m_Extension->shares.empty());
+        EXPECT_EQ(m_Extension->count("authenticateWithFacebook " + std::string(managers::ios::FacebookManager::kPermissions)), 0);
+    }
+}
+
+TEST_F(PetShareTest, ASignedInPlayerPostsTheCardOnceAndOnlyAFinishedPostEndsIt) {
+    managers::ios::FacebookManager::s_LoggedIn = true;
+    m_Extension->authenticated = true;
+    using Event = rt::SocialShareEvent;
+    for (const std::string_view answer : {Event::kDialogCanceled, Event::kDialogFailed, Event::kDialogFinished}) {
+        SCOPED_TRACE(std::string(answer));
+        DialogManager::reset();
+        m_Extension->shares.clear();
+        auto dialog = notice("https://x.example/p/1");
+        ASSERT_TRUE(dialog && dialog->postButton());
+        ASSERT_TRUE(dialog->postButton()->m_ButtonEnabled);
+        ASSERT_NO_FATAL_FAILURE(tap(*dialog, "post"));
+        ASSERT_EQ(m_Extension->shares.size(), 1u);
+        EXPECT_EQ(m_Extension->shares[0].link, "https://x.example/b/1");
+        m_Extension->deliver(answer);
+        HudManager::update();
+        const bool finished = answer == Event::kDialogFinished;
+        EXPECT_EQ(dialog->postButton()->m_ButtonEnabled, !finished);
+        const auto* front = dynamic_cast<game::hud::dialog::InfoDialog*>(DialogManager::getActive());
+        EXPECT_EQ(front != nullptr, finished);
+        if (front) {
+            EXPECT_EQ(front->infoTitle(), LocalizationManager::msg("share_wall_post_complete_title"));
+            EXPECT_EQ(front->infoText(), LocalizationManager::msg("share_wall_post_complete_info"));
+        }
+        // Once finished, a second tap posts nothing; before, the player may try again.
+        m_Extension->shares.clear();
+        ASSERT_NO_FATAL_FAILURE(tap(*dialog, "post"));
+        EXPECT_EQ(m_Extension->shares.size(), finished ? 0u : 1u);
+        m_Extension->deliver(Event::kDialogCanceled);
     }
 }
 

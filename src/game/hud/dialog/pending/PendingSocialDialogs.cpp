@@ -6,9 +6,6 @@
 
 namespace game::hud::dialog {
 
-VEX_DEFINE_PENDING_DIALOG(FriendsDialog, "FriendsDialogMC")
-VEX_DEFINE_PENDING_DIALOG(LeaderboardsDialog, "LeaderboardsInfoMC")
-VEX_DEFINE_PENDING_DIALOG(PetShareCompleteDialog, "SharePetCompleteDialogMC")
 VEX_DEFINE_PENDING_DIALOG(AdminPlayerTitleDialog, "AdminPlayerTitleDialogMC")
 
 RT_DEFINE_CLASS(AllianceDialog, "com.vexmoor.game.hud.dialog", PendingDialog,
