@@ -8,6 +8,7 @@
 #include "hud_probe/HudProbeNews.h"
 #include "hud_probe/HudProbePets.h"
 #include "hud_probe/HudProbeArt.h"
+#include "hud_probe/HudProbeChat.h"
 #include "hud_probe/HudProbeSocial.h"
 #include "hud_probe/HudProbeTournaments.h"
 #include "hud_probe/HudProbeSpaceship.h"
@@ -33,6 +34,7 @@
 #include "engine/events/MouseEvent.h"
 #include "engine/util/Utils.h"
 #include "formats/json/JSON.h"
+#include "game/hud/chat/ChatWindow.h"
 #include "game/hud/HudArtTable.h"
 #include "game/hud/HudElementFactory.h"
 #include "game/hud/HudCreationManager.h"
@@ -198,6 +200,7 @@ struct ProbeOptions {
     // --trace-art: the root's and the queued dialogs' texts and clips as they change.
     bool traceArt = false;
     ProbeSocialOptions social;
+    ProbeChatOptions chat;
     ProbeSpaceshipOptions spaceship;
     // The tournament replies of --tournaments.
     std::string tournaments;
@@ -270,6 +273,14 @@ std::vector<ProbeStep> readProbeScript(const std::string& path) {
             if (step.words.size() < least || step.frame < 1 ||
                 ((step.op == "unlock" || step.op == "answer" || step.op == "tap") && step.words.size() != 1))
                 throw std::runtime_error(line.where + ": " + step.op + " wants a frame and its words");
+            steps.push_back(std::move(step));
+            return;
+        }
+        if (ProbeChat::isStep(step.op)) {
+            step.words = probeStepWords(line.rest, step.op);
+            if (step.frame < 1)
+                throw std::runtime_error(line.where + ": chat wants a frame of 1 or more");
+            ProbeChat::checkStep(step.words, line.where);
             steps.push_back(std::move(step));
             return;
         }
@@ -434,6 +445,7 @@ ProbeOptions parseProbeOptions(const std::vector<std::string>& arguments) {
         } else if (ProbeFriends::takeOption(arguments, index, options.friends)) {
         } else if (ProbeArtTrace::takeOption(argument, options.traceArt)) {
         } else if (ProbeSocialTrace::takeOption(arguments, index, options.social)) {
+        } else if (ProbeChat::takeOption(arguments, index, options.chat)) {
         } else if (ProbeTournaments::takeOption(arguments, index, options.tournaments)) {
         } else if (ProbeSpaceshipTrace::takeOption(arguments, index, options.spaceship)) {
         } else {
@@ -541,6 +553,8 @@ public:
     void addBackdropOnMultipleDialogs() override { m_Cover = true; }
     void removeBackdropOnMultipleDialogs() override { m_Cover = false; }
     void playSound(int32_t soundId) override { m_Out << m_Frame << " sound " << soundId << '\n'; }
+    // The flag of every chat window, as the game binds it.
+    void chatKeepExtended(bool keep) override { game::hud::ChatWindow::keepExtended(keep); }
     void exitApplication(int32_t code) override { m_Out << m_Frame << " exit " << code << '\n'; }
     void statEvent(std::string_view name, std::string_view key, std::string_view value) override {
         m_Out << m_Frame << " stat " << name << ' ' << key << '=' << value << '\n';
@@ -962,6 +976,7 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
         socialOptions.traceChatRows = options.lists.trace;
         ProbeSocialTrace socialTrace(std::move(socialOptions), frame, out);
         socialTrace.setUp();
+        ProbeChat chat(options.chat, frame, out);
         game::hud::HudVariableManager::init();
         if (options.player) {
             auto player = std::make_shared<ProbePlayer>();
@@ -1085,6 +1100,7 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
         if (loading.active())
             loading.start(*stage, out);
         partyTrace.start(root.get());
+        chat.start(*stage);
         game::hud::HudManager::update();
         talismanTrace.flush(0);
         petTrace.flush(0);
@@ -1148,6 +1164,8 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
                     probeTap(step.words[0], root.get(), frame, out);
                 else if (step.op == "type")
                     probeType(step.words[0], step.words[1], root.get(), frame, out);
+                else if (ProbeChat::isStep(step.op))
+                    chat.runStep(step.words);
                 else if (ProbeSocialTrace::isStep(step.op))
                     socialTrace.runStep(root.get(), step.op, step.words.empty() ? std::string() : step.words[0]);
                 else if (ProbeTournaments::isStep(step.op))
@@ -1208,6 +1226,7 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
             journalTrace.afterFrame(root.get(), frame);
             partyTrace.flush(frame);
             spaceshipTrace.flush(frame);
+            chat.afterFrame(frame);
             if (options.printDialogs) {
                 std::string state = probeDialogState(*probeServices);
                 if (state != dialogState)

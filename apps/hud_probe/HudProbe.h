@@ -102,6 +102,7 @@ namespace hudprobe {
 //   --print-urls          prints "<frame> url <address>" for each address opened (HudProbeNews.h)
 //   --tournaments <replies.json>  the multiplayer tournaments' replies and stakes, named {"$pool": id}
 //                         (HudProbeTournaments.h)
+//   --chat, --trace-chat, script line "chat": the chat window under a host (HudProbeChat.h)
 //   --trace-art           the root's and the queued dialogs' texts and named clips as they change:
 //                         "<frame> text <path> "<text>"", "<frame> clip <path> <frame> "<label|->"
 //                         playing|stopped" (HudProbeArt.h)

@@ -8,6 +8,7 @@
 #include "engine/app/Globals.h"
 #include "engine/display/NativeDisplay.h"
 #include "engine/tiles/Tile.h"
+#include "game/hud/chat/ChatWindow.h"
 #include "game/hud/HudManager.h"
 #include "game/hud/HudServices.h"
 #include "game/hud/HudVariableManager.h"
@@ -122,6 +123,11 @@ public:
         auto* hud = game::sessionMainHud();
         return hud && hud->isChatWindowOpen();
     }
+    void updateMainHudDisplay() override {
+        if (auto* hud = game::sessionMainHud())
+            hud->updateDisplay();
+    }
+    void chatKeepExtended(bool keep) override { game::hud::ChatWindow::keepExtended(keep); }
     bool hasTargetTile() override {
         auto* hud = game::sessionMainHud();
         return hud && hud->hasTargetTile();

@@ -76,6 +76,8 @@ constexpr const char* kHudProbeUsage =
     "                 --trace-list prints \"<frame> rows <id>:<y>:<h>,...\"; name object {\"$battleLog\": {...}})\n"
     "                 [--chat-messages <list.json>] [--set playerType=<0-3>]   (global chat: script lines\n"
     "                 \"<frame> options <message id>\", \"<frame> press <ArtClass>\" on the options popup)\n"
+    "                 [--chat <x>[,<hostX>]] [--trace-chat]   (the chat window under a host: script lines\n"
+    "                 \"<frame> chat open|close|retract|keep <0|1>|tab <global|alliance>|room <a-d>|page <left|right>\")\n"
     "       hud_probe --economy <scenario.json> --script <file> [--print-party <id>] [run options]   (script\n"
     "                 lines \"<frame> drag|drop <monster id> <x> <y>\", \"<frame> drop-slot <slot> <x> <y>\" on the\n"
     "                 queued party editor (a drop without one: on the queued challenge team picker); slot, list, party and size lines; \"<frame> end-time <server seconds>\" on the\n"

@@ -92,6 +92,21 @@ TEST_F(AdminToolServices, AnAdministratorsGiftIsAStaffGiftWithItsLogRow) {
                                        " 3 500 event winner"});
 }
 
+TEST_F(AdminToolServices, AGiftSentAgainWithItsRequestIdGivesOnce) {
+    const Session a = client().start("tool-a");
+    const Session b = client().start("tool-b");
+    setRole(a, 2);
+    // The client's re-send after a reply lost once the gift was stored.
+    for (int send = 0; send < 2; ++send)
+        EXPECT_EQ(answer(a, "adminGift",
+                         {id(b), rt::Value(4), rt::Value(3), rt::Value(500), rt::Value("again"),
+                          rt::Value("0123456789abcdef0123456789abcdef")})
+                      .get("success"),
+                  rt::Value(true));
+    EXPECT_EQ(gifts(b)->length(), 1u);
+    EXPECT_EQ(column("SELECT COUNT(*) FROM admin_gift_log"), std::vector<std::string>{"1"});
+}
+
 TEST_F(AdminToolServices, RefusedGiftsGiveNothing) {
     const Session a = client().start("tool-a");
     const Session b = client().start("tool-b");

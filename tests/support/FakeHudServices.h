@@ -195,6 +195,7 @@ public:
         m_Calls.push_back("removeTutorialTarget " + std::string(name) + (target ? "" : " null"));
     }
     void checkArrowDisplay() override {}
+    void updateMainHudDisplay() override { m_Calls.push_back("updateMainHudDisplay"); }
     void chatKeepExtended(bool keep) override {
         m_Calls.push_back(std::string("chatKeepExtended ") + (keep ? "true" : "false"));
     }

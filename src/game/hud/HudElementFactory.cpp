@@ -127,6 +127,7 @@
 #include "game/hud/campaign/PlanetMapScrollCollection.h"
 // alliance chat page, its list and rows
 #include "game/hud/chat/AllianceChatPanel.h"
+#include "game/hud/chat/ChatWindow.h"
 #include "game/hud/chat/ChatScrollCollection.h"
 #include "game/hud/chat/ChatScrollItem.h"
 // the missions window's list
@@ -404,6 +405,8 @@ const std::unordered_map<std::string_view, HudElementFactoryEntry>& hudElementFa
         {"GlobalChatScrollCollection", {&hudElementFactoryPlain<GlobalChatScrollCollection>, {}}},
         {"GlobalChatScrollItem", {&hudElementFactoryPlain<GlobalChatScrollItem>, {}}},
         {"GlobalChatOptions", {&hudElementFactoryPlain<GlobalChatOptions>, {}}},
+        // the chat window over the home and challenge screens
+        {"ChatWindow", {&hudElementFactoryPlain<ChatWindow>, {}}},
         // challenge standings, team grid, planet defender and leaderboard pairing
         {"CurrentChallengeScrollCollection", {&hudElementFactoryPlain<CurrentChallengeScrollCollection>, {}}},
         {"TeamChallengeScrollCollection", {&hudElementFactoryPlain<TeamChallengeScrollCollection>, {}}},

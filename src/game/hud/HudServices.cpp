@@ -309,6 +309,7 @@ rt::Value HudServices::getDailyBonus() {
 // ---- chat ----
 
 void HudServices::chatKeepExtended(bool) {}
+void HudServices::updateMainHudDisplay() {}
 
 // ---- player ----
 

@@ -96,6 +96,8 @@ public:
     virtual void hideOnFullscreenDialog();
     virtual void showOnFullscreenDialog();
     virtual bool isChatWindowOpen();
+    // Redraws the main HUD (its chat button's badge after the chat slides out).
+    virtual void updateMainHudDisplay();
     // Retracts the chat window and clears the selected tile.
     virtual void mainHudBackButton();
     virtual bool hasTargetTile();

@@ -16,6 +16,7 @@
 #include "game/hud/battle/EndBattleDialog.h"
 #include "game/hud/battle/EndChallengeBattleDialog.h"
 #include "game/hud/battle/EndMPTournamentBattleDialog.h"
+#include "game/hud/chat/ChatWindow.h"
 #include "game/campaign/GameCampaignView.h"
 #include "game/hud/HudCreationManager.h"
 #include "game/hud/main/LoadingScreen.h"
@@ -567,6 +568,12 @@ public:
         if (hud::MainHud* main = sessionMainHud())
             main->onAndroidBackButton();
     }
+    void updateMainHudDisplay() override {
+        if (hud::MainHud* main = sessionMainHud())
+            main->updateDisplay();
+    }
+    // One flag for every chat window, set before or after any exists.
+    void chatKeepExtended(bool keep) override { hud::ChatWindow::keepExtended(keep); }
     bool hasTargetTile() override {
         hud::MainHud* main = sessionMainHud();
         return main && main->hasTargetTile();

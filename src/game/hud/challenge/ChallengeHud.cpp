@@ -8,6 +8,7 @@
 #include "game/hud/HudServices.h"
 #include "game/hud/buttons/ButtonElement.h"
 #include "game/hud/campaign/PlanetMapScrollCollection.h"
+#include "game/hud/chat/ChatWindow.h"
 #include "game/hud/common/HudText.h"
 #include "game/hud/challenge/ChallengeResultsDialogs.h"
 #include "game/hud/dialog/pending/PendingBattleDialogs.h"
@@ -29,6 +30,7 @@
 #include "rt/lang/Array.h"
 #include "rt/lang/Num.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -165,9 +167,16 @@ void ChallengeHud::constructed() {
         }
     }
     if (chatPanel) {
-        // Off the screen until opened. The window class is not built yet: a
-        // plain element over its art stays closed.
+        // Off the screen until opened; a plain element over its art stays closed.
         m_ChatWindowDisplay = chatPanel;
+        m_ChatWindow = std::dynamic_pointer_cast<ChatWindow>(findElementBySymbol(chatPanel->qualifiedClassName()));
+        if (m_ChatWindow && m_ChatWindow->getDisplay() != chatPanel)
+            m_ChatWindow.reset();
+        if (m_ChatWindow) {
+            // It slides back to where the shift above left it.
+            m_ChatWindow->setNewStartPoint();
+            m_ChatWindow->disableGlobalChat();
+        }
         m_ChatWindowIndex = art->getChildIndex(chatPanel.get());
         art->removeChild(chatPanel.get());
     }
@@ -311,7 +320,37 @@ std::string ChallengeHud::timeToNextAttack() const {
 }
 
 void ChallengeHud::retractChatWindow() {
-    // The chat window's slide is not built yet; without one there is nothing to retract.
+    if (m_ChatWindow)
+        m_ChatWindow->retract();
+}
+
+void ChallengeHud::openChatWindow() {
+    if (!m_ChatWindow || !m_ChatWindowDisplay || m_ChatWindowDisplay->parent())
+        return;
+    if (rt::DisplayObjectContainer* art = getDisplayAsContainer())
+        art->addChildAt(m_ChatWindowDisplay, std::clamp(m_ChatWindowIndex, 0, art->numChildren()));
+    m_ChatWindow->extend();
+    if (!m_ChatClosedListener) {
+        std::weak_ptr<rt::Object> weak = shared_from_this();
+        m_ChatClosedListener = [weak](rt::Event&) {
+            if (const auto self = std::static_pointer_cast<ChallengeHud>(weak.lock()); self && !self->isCleanedUp())
+                self->enableChallengeMap();
+        };
+        m_ChatWindow->addEventListener(ChatWindow::kEventChatWindowClosed, m_ChatClosedListener);
+    }
+    managers::AllianceManager::setChallengeMapEnabled(false);
+}
+
+void ChallengeHud::stopWaitingForChatClose() {
+    const rt::EventListener listener = std::move(m_ChatClosedListener);
+    m_ChatClosedListener = nullptr;
+    if (m_ChatWindow && listener)
+        m_ChatWindow->removeEventListener(ChatWindow::kEventChatWindowClosed, listener);
+}
+
+void ChallengeHud::enableChallengeMap() {
+    stopWaitingForChatClose();
+    managers::AllianceManager::setChallengeMapEnabled(true);
 }
 
 void ChallengeHud::showZoomedPlanet(const std::shared_ptr<managers::ChallengePlanetTag>&,
@@ -361,11 +400,7 @@ void ChallengeHud::onStandingsClosed() {
 }
 
 void ChallengeHud::onClickChatButton() {
-    if (!m_ChatWindow) {
-        if (!m_ChatLogged)
-            rt::Log::warning(kChallengeHudLog, "the challenge chat window is not built yet; the chat button does nothing");
-        m_ChatLogged = true;
-    }
+    openChatWindow();
 }
 
 void ChallengeHud::onLeftAllianceClick() {
@@ -391,6 +426,7 @@ void ChallengeHud::onGainedActive() {
 }
 
 void ChallengeHud::onLostActive() {
+    retractChatWindow();
     managers::AllianceManager::setChallengeMapEnabled(false);
 }
 
@@ -424,6 +460,7 @@ void ChallengeHud::cleanupInternal() {
     if (m_RightAllianceProfile)
         m_RightAllianceProfile->removeClickFunction();
     onStandingsClosed();
+    stopWaitingForChatClose();
     managers::AllianceManager::hideChallengeMap();
     Dialog::cleanupInternal();
 }

@@ -17,8 +17,9 @@ class ChallengeStateVO;
 } // namespace managers
 
 namespace game::hud {
+class ChatWindow;
 class HudText;
-}
+} // namespace game::hud
 
 namespace game::hud::dialog {
 
@@ -54,6 +55,9 @@ public:
     std::string timeToNextAttack() const;
     // Slides the chat window shut when there is one.
     void retractChatWindow();
+    // Puts the chat window back and slides it in, the map switched off
+    // until the window sends its close; nothing while it is on the screen.
+    void openChatWindow();
     void showZoomedPlanet(const std::shared_ptr<managers::ChallengePlanetTag>& planet,
                           const std::shared_ptr<managers::ChallengeBattleTag>& battle);
     void nothingSelectedFromPlanet();
@@ -83,6 +87,7 @@ public:
     const std::shared_ptr<HudText>& totalAttacksText() const { return m_TotalAttacksText; }
     // The chat panel's art, taken off the screen until the chat opens.
     const std::shared_ptr<rt::DisplayObject>& chatPanelDisplay() const { return m_ChatWindowDisplay; }
+    const std::shared_ptr<ChatWindow>& chatWindow() const { return m_ChatWindow; }
 
 protected:
     void constructed() override;
@@ -105,13 +110,15 @@ private:
     void onCancelClick();
     void onStandingsClick();
     void onClickChatButton();
+    void enableChallengeMap();
+    void stopWaitingForChatClose();
     void onLeftAllianceClick();
     void onRightAllianceClick();
     void onStandingsClosed();
 
     StatePtr m_ChallengeState;
     int32_t m_ChatWindowIndex = -1;
-    std::shared_ptr<HudElement> m_ChatWindow;
+    std::shared_ptr<ChatWindow> m_ChatWindow;
     std::shared_ptr<rt::DisplayObject> m_ChatWindowDisplay;
     std::shared_ptr<ButtonElement> m_CancelButton;
     std::shared_ptr<ButtonElement> m_StandingsButton;
@@ -127,7 +134,8 @@ private:
     // The open standings dialog and the listener that waits for its close.
     std::weak_ptr<HudElement> m_StandingsDialog;
     rt::EventListener m_StandingsCloseListener;
-    bool m_ChatLogged = false;
+    // Waits for the chat window's close while it is open.
+    rt::EventListener m_ChatClosedListener;
 };
 
 } // namespace game::hud::dialog

@@ -10,6 +10,7 @@
 #include "game/hud/buttons/ButtonElement.h"
 #include "game/hud/common/HudText.h"
 #include "managers/loot/LootManager.h"
+#include "managers/session/RequestId.h"
 #include "managers/session/TransactionManager.h"
 #include "rt/app/Log.h"
 #include "rt/display/DisplayObject.h"
@@ -371,7 +372,8 @@ void AdminGiftDialog::onConfirmClick() {
             if (const auto dialog = std::dynamic_pointer_cast<AdminGiftDialog>(weak.lock()); dialog && !dialog->isClosed())
                 dialog->onGiftComplete(reply);
         }),
-        m_PlayerId, 4, type, value, m_Reason->getText());
+        // The id makes a re-send after a lost reply give once.
+        m_PlayerId, 4, type, value, m_Reason->getText(), managers::newRequestId());
 }
 
 void AdminGiftDialog::onGiftComplete(const rt::ArrayPtr& reply) {

@@ -8,6 +8,7 @@
 #include "game/hud/HudServices.h"
 #include "game/hud/HudVariableManager.h"
 #include "game/hud/buttons/ButtonElement.h"
+#include "game/hud/chat/ChatWindow.h"
 #include "game/hud/main/CoinBar.h"
 #include "game/hud/main/DustBar.h"
 #include "game/hud/main/FuelBar.h"
@@ -105,8 +106,7 @@ void MainHud::constructed() {
     if (const auto chat = findBySymbol("ChatWindowDialogMC")) {
         m_ChatWindowDisplay = chat->getDisplay();
         // A plain element is art without its window class: it stays closed.
-        if (chat->elementClassName() != "HudElement")
-            m_ChatWindow = chat;
+        m_ChatWindow = std::dynamic_pointer_cast<ChatWindow>(chat);
         if (rt::MovieClip* art = getDisplayAsMainHud()) {
             const int index = art->getChildIndex(m_ChatWindowDisplay.get());
             if (index >= 0) {
@@ -138,6 +138,7 @@ void MainHud::constrainChildrenToStage(rt::MovieClip* art) {
     // Each child's anchor comes from its name; a child the names leave out
     // (a panel drawn behind buttons) follows the one anchor of the named
     // children it lies under at the design size, so it stays behind them.
+    // The chat window slides over everything and backs nothing.
     std::vector<MainHudAnchor> anchors;
     std::vector<rt::Rectangle> designBounds;
     for (int i = 0; i < art->numChildren(); ++i) {
@@ -153,8 +154,9 @@ void MainHud::constrainChildrenToStage(rt::MovieClip* art) {
         for (size_t j = 0; j < anchors.size(); ++j) {
             if (j == i || !designBounds[j].intersects(designBounds[i]))
                 continue;
-            const MainHudAnchor named = mainHudAnchorOf(art->getChildAt(static_cast<int>(j))->name());
-            if (named == MainHudAnchor::Other)
+            const rt::DisplayObject* other = art->getChildAt(static_cast<int>(j)).get();
+            const MainHudAnchor named = mainHudAnchorOf(other->name());
+            if (named == MainHudAnchor::Other || other->qualifiedClassName() == "ChatWindowDialogMC")
                 continue;
             isMixed = isMixed || (shared && *shared != named);
             shared = named;

@@ -21,6 +21,7 @@ class Shape;
 namespace game::hud {
 
 class ButtonElement;
+class ChatWindow;
 class CoinBar;
 class DustBar;
 class FuelBar;
@@ -58,6 +59,8 @@ public:
     void onClickChatButton(rt::MouseEvent& event);
     void openChatWindow();
     bool isChatWindowOpen() const;
+    // Slides an open chat window shut (nothing while it is kept open).
+    void retractChatWindow();
     void onAndroidBackButton();
     rt::MovieClip* getDisplayAsMainHud() const;
     void updateBars();
@@ -102,9 +105,9 @@ public:
     // ---- state (read by tests and tools) ----
     TilePtr m_Tile;
     std::shared_ptr<TargetTileHud> m_TileHud;
-    // The chat window's element; null while its class is not there (a plain
-    // element on the art), in which case the window never opens.
-    ElementPtr m_ChatWindow;
+    // The chat window; null when the art has none (or only a plain element
+    // over it), in which case the chat never opens.
+    std::shared_ptr<ChatWindow> m_ChatWindow;
     // Its display, off the art while the window is closed.
     DisplayPtr m_ChatWindowDisplay;
     int32_t m_ChatWindowIndex = 0;

@@ -8,6 +8,7 @@
 #include "game/hud/HudCreationManager.h"
 #include "game/hud/HudServices.h"
 #include "game/hud/buttons/ButtonElement.h"
+#include "game/hud/chat/ChatWindow.h"
 #include "game/hud/main/CoinBar.h"
 #include "managers/ui/DialogManager.h"
 #include "rt/display/MovieClip.h"
@@ -67,7 +68,7 @@ void MainHud::enableMainHud() {
 }
 
 void MainHud::onDialogActive(rt::Event&) {
-    // The chat window's retraction comes with its class.
+    retractChatWindow();
     clearTargetTileHard(false);
     disableMainHud();
 }
@@ -105,6 +106,12 @@ void MainHud::openChatWindow() {
     HudServices::get().clearPlayfieldInterations();
     if (rt::MovieClip* art = getDisplayAsMainHud())
         art->addChildAt(m_ChatWindowDisplay, std::min(m_ChatWindowIndex, art->numChildren()));
+    m_ChatWindow->extend();
+}
+
+void MainHud::retractChatWindow() {
+    if (m_ChatWindow)
+        m_ChatWindow->retract();
 }
 
 bool MainHud::isChatWindowOpen() const {
@@ -112,6 +119,7 @@ bool MainHud::isChatWindowOpen() const {
 }
 
 void MainHud::onAndroidBackButton() {
+    retractChatWindow();
     clearTargetTileHard(false);
 }
 

@@ -106,7 +106,7 @@ void MainHud::showTargetHud() {
         if (rt::MovieClip* art = getDisplayAsMainHud())
             art->addChild(m_TileHud->getDisplay());
     }
-    // The chat window's retraction comes with its class.
+    retractChatWindow();
 }
 
 void MainHud::clearTargetTile() {

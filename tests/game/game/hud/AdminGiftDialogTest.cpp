@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -82,11 +83,26 @@ protected:
         HudManager::update();
         return press;
     }
+    // The gifts queued, each without its request id (its last parameter, a
+    // fresh one per gift, checked here).
     std::vector<std::string> giftsSent() const {
         std::vector<std::string> found;
-        for (const std::string& sent : m_Sent)
-            if (sent.rfind("adminGift ", 0) == 0)
-                found.push_back(sent);
+        std::set<std::string> requestIds;
+        for (const std::string& sent : m_Sent) {
+            if (sent.rfind("adminGift ", 0) != 0)
+                continue;
+            const auto params = formats::json::JSON::decode(sent.substr(10)).as<rt::Array>();
+            EXPECT_TRUE(params && params->length() == 6) << sent;
+            if (!params || params->length() != 6)
+                continue;
+            const rt::Value requestId = params->at(5);
+            EXPECT_TRUE(requestId.isString() && requestId.toString().size() == 32) << sent;
+            EXPECT_TRUE(requestIds.insert(requestId.toString()).second) << "an id given twice: " << sent;
+            auto kept = rt::Array::create();
+            for (size_t index = 0; index < 5; ++index)
+                kept->push(params->at(index));
+            found.push_back("adminGift " + formats::json::JSON::encode(rt::Value(kept)));
+        }
         return found;
     }
     static game::hud::dialog::InfoDialog* activeInfo() {

@@ -53,8 +53,12 @@ inline rt::Value challengeHudObject(std::initializer_list<std::pair<const char*,
 class ChallengeHudTestScreen final : public managers::ChallengeScreenServices {
 public:
     void setMapEnabled(bool enabled) override { m_Enabled.push_back(enabled); }
-    int32_t gameMode() override { return 0; }
+    int32_t gameMode() override { return m_GameMode; }
+    // Leaving the screen runs behind the curtain: counted, not run.
+    void behindHudCurtain(std::function<void()>) override { ++m_Exits; }
     std::vector<bool> m_Enabled;
+    int32_t m_GameMode = 0;
+    int m_Exits = 0;
 };
 
 class ChallengeHudTest : public MemberOptionsFixture {

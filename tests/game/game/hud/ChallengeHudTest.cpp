@@ -4,6 +4,7 @@
 // calls recorded by a stand-in screen service.
 
 #include "game/game/hud/ChallengeHudFixture.h"
+#include "game/hud/chat/ChatWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -29,9 +30,10 @@ TEST_F(ChallengeHudTest, TheScreenIsBuiltOverItsChallenge) {
     EXPECT_EQ(hud.chatPanelDisplay()->parent(), nullptr);
     // The marker at art y 96 on an art scaled 2 at stage y 0.
     EXPECT_EQ(game::challenge::ChallengeHudState::s_StarBgStartingMarker, hud.getDisplay()->y() + 192);
-    for (const auto& timer : {managers::TimeManager::secondTimer(), managers::TimeManager::fiveSecondTimer(),
-                              managers::TimeManager::minuteTimer()})
-        EXPECT_EQ(timer->listenerCount(), 1u);
+    // The chat window's two pages hear the minute too.
+    EXPECT_EQ(managers::TimeManager::secondTimer()->listenerCount(), 1u);
+    EXPECT_EQ(managers::TimeManager::fiveSecondTimer()->listenerCount(), 1u);
+    EXPECT_EQ(managers::TimeManager::minuteTimer()->listenerCount(), 3u);
     EXPECT_EQ(hud.ownAllianceId(), kAlliance);
     EXPECT_EQ(hud.opponentAllianceId(), 58);
 
@@ -96,12 +98,44 @@ TEST_F(ChallengeHudTest, ButtonsOpenProfilesAndStandingsAndCloseCleansUp) {
     ASSERT_FALSE(m_Screen->m_Enabled.empty());
     EXPECT_TRUE(m_Screen->m_Enabled.back());
 
-    // Without a chat window the chat button logs once and does nothing.
+    // The chat opens once, with the map off, and has no global page here;
+    // back first slides it shut, then leaves the screen.
+    const auto chat = hud.chatWindow();
+    ASSERT_TRUE(chat);
+    EXPECT_TRUE(chat->isGlobalChatDisabled());
+    EXPECT_FALSE(chat->globalButton()->getDisplay()->visible());
+    // The standings' wait for its reply (none comes here) would cover the button.
+    game::hud::HudManager::resetLoading();
+    runtime().runFrames(2);
+    m_Screen->m_Enabled.clear();
     for (int press = 0; press < 2; ++press) {
         game::hud::ButtonElement::resetClickLock();
-        hud.chatButton()->trigger();
+        EXPECT_EQ(hud.chatButton()->pressAsPlayer(), game::hud::ButtonElement::PlayerPress::Pressed);
     }
-    EXPECT_EQ(loggedCount("chat window is not built yet"), 1);
+    EXPECT_EQ(m_Screen->m_Enabled, std::vector<bool>{false});
+    EXPECT_EQ(hud.chatPanelDisplay()->parent(), hud.getDisplay().get());
+    EXPECT_EQ(chat->slide(), game::hud::ChatWindow::Slide::SlidingIn);
+    runtime().runFrames(20);
+    EXPECT_EQ(chat->slide(), game::hud::ChatWindow::Slide::Open);
+    EXPECT_FALSE(chat->globalButton()->getDisplay()->visible());
+    m_Screen->m_GameMode = managers::AllianceManager::kGameModeChallengeMap;
+    hud.onAndroidBackButton();
+    EXPECT_EQ(chat->slide(), game::hud::ChatWindow::Slide::SlidingOut);
+    EXPECT_EQ(m_Screen->m_Exits, 0);
+    runtime().runFrames(20);
+    EXPECT_EQ(hud.chatPanelDisplay()->parent(), nullptr);
+    hud.onAndroidBackButton();
+    EXPECT_EQ(m_Screen->m_Exits, 1);
+    m_Screen->m_GameMode = 0;
+    // The window's close button gives the map back.
+    game::hud::ButtonElement::resetClickLock();
+    hud.chatButton()->trigger();
+    runtime().runFrames(20);
+    m_Screen->m_Enabled.clear();
+    game::hud::ButtonElement::resetClickLock();
+    EXPECT_EQ(chat->chatButton()->pressAsPlayer(), game::hud::ButtonElement::PlayerPress::Pressed);
+    EXPECT_EQ(m_Screen->m_Enabled, std::vector<bool>{true});
+    runtime().runFrames(20);
 
     // Closing takes the standings along and gives the level its music back.
     game::hud::ButtonElement::resetClickLock();

@@ -6,6 +6,8 @@
 
 #include "art/SymbolInstance.h"
 #include "engine/display/NativeDisplay.h"
+#include "game/hud/chat/ChatWindow.h"
+#include "game/hud/chat/GlobalChatPanel.h"
 #include "game/hud/main/DustBar.h"
 #include "game/hud/main/FuelBar.h"
 #include "game/hud/main/MainHud.h"
@@ -15,6 +17,7 @@
 #include "generated/io2/PlayerSaveData.h"
 #include "managers/ui/DialogManager.h"
 #include "rt/display/Shape.h"
+#include "support/ManualClock.h"
 
 #include <cmath>
 
@@ -187,9 +190,8 @@ TEST_F(MainHudTest, ConstructionHidesCancelAndClosesTheChatWindow) {
     ASSERT_TRUE(hud.m_ChatWindowDisplay);
     EXPECT_EQ(hud.m_ChatWindowDisplay->parent(), nullptr);
     EXPECT_FALSE(hud.isChatWindowOpen());
-    // The window's art has no class yet: the chat never opens.
     hud.openChatWindow();
-    EXPECT_FALSE(hud.isChatWindowOpen());
+    EXPECT_TRUE(hud.isChatWindowOpen());
     ASSERT_TRUE(hud.m_PromoButton);
     EXPECT_FALSE(hud.m_PromoButton->getDisplay()->visible());
     hud.switchPromoButton(true);
@@ -320,6 +322,64 @@ TEST_F(MainHudTest, DialogsHoldTheBarBackAndBringItWithTheLastClose) {
     EXPECT_FALSE(hud.m_TileHud);
     managers::DialogManager::closeActive();
     EXPECT_TRUE(hud.m_TileHud);
+}
+
+TEST_F(MainHudTest, TheChatOpensForANamedPlayerAndSlidesShutOnADialogAndOnBack) {
+    vex::test::ManualClock::Installed clock;
+    const std::string name = game::Globals::playerName;
+    auto& hud = make();
+    game::hud::HudManager::update();
+    ASSERT_TRUE(hud.m_ChatWindow && hud.m_ChatButton);
+    auto& chat = *hud.m_ChatWindow;
+    using Slide = game::hud::ChatWindow::Slide;
+    const auto settle = [&] {
+        clock->advance(1000);
+        m_Stage->runFrameEvents();
+        game::hud::HudManager::update();
+    };
+    // Without a name the name comes first.
+    game::Globals::playerName = "Z";
+    game::hud::ButtonElement::resetClickLock();
+    hud.m_ChatButton->trigger();
+    EXPECT_FALSE(hud.isChatWindowOpen());
+    EXPECT_TRUE(managers::DialogManager::hasDialog());
+    managers::DialogManager::closeAll();
+    game::hud::HudManager::update();
+    game::Globals::playerName = "Zo";
+    game::hud::ButtonElement::resetClickLock();
+    hud.m_ChatButton->trigger();
+    EXPECT_TRUE(hud.isChatWindowOpen());
+    EXPECT_EQ(chat.slide(), Slide::SlidingIn);
+    settle();
+    ASSERT_EQ(chat.slide(), Slide::Open);
+    ASSERT_TRUE(chat.globalChatPanel());
+    chat.setActivePanel(game::hud::ChatWindow::kChatPanelGlobal);
+    EXPECT_TRUE(chat.globalChatPanel()->isEnabled());
+
+    // Kept open, a dialog shows over it.
+    game::hud::ChatWindow::keepExtended(true);
+    auto dialog = std::make_shared<MainHudTestDialog>();
+    managers::DialogManager::pushDialog(dialog);
+    EXPECT_EQ(chat.slide(), Slide::Open);
+    EXPECT_TRUE(chat.globalChatPanel()->isEnabled());
+    managers::DialogManager::closeActive();
+    game::hud::ChatWindow::keepExtended(false);
+    managers::DialogManager::pushDialog(dialog);
+    EXPECT_EQ(chat.slide(), Slide::SlidingOut);
+    EXPECT_FALSE(chat.globalChatPanel()->isEnabled());
+    settle();
+    EXPECT_FALSE(hud.isChatWindowOpen());
+    managers::DialogManager::closeActive();
+
+    hud.openChatWindow();
+    settle();
+    ASSERT_EQ(chat.slide(), Slide::Open);
+    hud.onAndroidBackButton();
+    EXPECT_EQ(chat.slide(), Slide::SlidingOut);
+    settle();
+    EXPECT_FALSE(hud.isChatWindowOpen());
+    game::Globals::playerName = name;
+    game::hud::ChatWindow::reset();
 }
 
 TEST_F(MainHudTest, TheBackdropCoversTheHudButNotTheCoinBar) {
