@@ -90,6 +90,11 @@
 // the leader's alliance again and drawn. Aim: under 1 ms.
 // BM_RemoveDuplicateMascots: 1,000 pets of 300 pairs of species and stage cut
 // to one mascot a pair. Aim: under 200 us.
+// BM_PoolRefresh: over the bundled art, the panel of a running pool of 9
+// players rebuilt on the pool event (rows, rarity, countdown). Aim: under
+// 8 ms. BM_OpenOpponentCard: over the party editor's home world, the card of
+// an opponent with a party of six opened, drawn once and closed. Aim: under
+// 8 ms.
 
 #include "BenchContent.h"
 #include "art/ArtLibrary.h"
@@ -168,6 +173,12 @@
 #include "game/hud/store/StoreItems.h"
 #include "game/hud/common/PetListVerticalCenterSelect.h"
 #include "game/hud/talismans/TalismanCrystalButton.h"
+#include "game/hud/tournaments/MPTournamentPoolElements.h"
+#include "game/hud/tournaments/MPTournamentScrollCollection.h"
+#include "game/hud/tournaments/TournamentMultiplayerInfoDialog.h"
+#include "game/tournament/MPTournamentManager.h"
+#include "game/tournament/TournamentPlayer.h"
+#include "game/tournament/TournamentPool.h"
 #include "game/hud/talismans/TalismanEquipDialog.h"
 #include "game/hud/talismans/TalismanInfoDialog.h"
 #include "game/hud/talismans/TalismanModifyDialog.h"
@@ -1958,6 +1969,107 @@ void BM_RemoveDuplicateMascots(benchmark::State& state) {
         state.SkipWithError("not one mascot per pair");
 }
 BENCHMARK(BM_RemoveDuplicateMascots)->Unit(benchmark::kMicrosecond);
+
+// ---- the tournament pool panel and the opponent card ----
+
+// A running common pool of event 3 whose first member is the local player.
+std::shared_ptr<game::TournamentPool> poolBenchPool(int32_t players) {
+    const auto object = [](std::initializer_list<std::pair<const char*, rt::Value>> fields) {
+        auto made = rt::Object::create();
+        for (const auto& [key, value] : fields)
+            made->set(key, value);
+        return rt::Value(made);
+    };
+    auto pools = rt::Array::create();
+    pools->push(object({{"tournamentPoolId", rt::Value(5)}, {"id", rt::Value(3)}, {"tournamentId", rt::Value(3)},
+                        {"rarity", rt::Value("common")}, {"status", rt::Value(4)},
+                        {"finished_at", rt::Value(1000000 + 3600)}, {"cup", rt::Value(0)}, {"tier", rt::Value(1)},
+                        {"battles", rt::Value(rt::Array::create())}}));
+    auto members = rt::Array::create();
+    for (int32_t index = 0; index < players; ++index) {
+        const int32_t id = index == 0 ? static_cast<int32_t>(game::Globals::playerID) : 70 + index;
+        members->push(object({{"tournamentPoolId", rt::Value(5)}, {"player_id", rt::Value(id)},
+                              {"username", rt::Value("p" + std::to_string(id))}, {"token", rt::Value(3)},
+                              {"attacks", rt::Value(3)}, {"wins", rt::Value(index)}}));
+    }
+    auto reply = rt::Array::create();
+    reply->push(rt::Value("getTournamentPoolInfo"));
+    reply->push(rt::Value(pools));
+    reply->push(rt::Value(members));
+    game::MPTournamentManager::onTournamentPoolsComplete(reply);
+    return game::MPTournamentManager::getPool(5);
+}
+
+void BM_PoolRefresh(benchmark::State& state) {
+    DialogBenchRuntime runtime;
+    if (!dialogBenchLoadBundledArt(state))
+        return;
+    managers::TimeManager::init();
+    managers::TimeManager::setServerTime(1000000);
+    game::MPTournamentManager::reset();
+    game::MPTournamentManager::initDefinitions();
+    const auto pool = poolBenchPool(9);
+    auto display = art::ArtLibrary::create("MPTournamentsPoolMC");
+    if (!display || !pool) {
+        state.SkipWithError("no pool panel art or no pool");
+        return;
+    }
+    runtime.stage->addChild(display);
+    auto panel = game::hud::HudElement::create<game::hud::MPTournamentPoolElements>(display, nullptr);
+    panel->enable(pool);
+    game::hud::HudManager::update();
+    rt::Event changed{std::string(game::MPTournamentManager::kTournamentPoolInfoChanged)};
+    for (auto _ : state) {
+        panel->dispatchEvent(changed);
+        game::hud::HudManager::update();
+    }
+    const auto& rows = panel->list() ? panel->list()->rows() : std::nullopt;
+    if (!rows || rows->size() != 9)
+        state.SkipWithError("the rebuilt panel has not 9 rows");
+    panel->cleanup();
+    game::hud::HudManager::update();
+    game::MPTournamentManager::reset();
+    managers::TimeManager::reset();
+}
+BENCHMARK(BM_PoolRefresh)->Unit(benchmark::kMicrosecond);
+
+void BM_OpenOpponentCard(benchmark::State& state) {
+    PartyEditorBenchRuntime runtime;
+    managers::TimeManager::setServerTime(1000000);
+    game::MPTournamentManager::reset();
+    game::MPTournamentManager::initDefinitions();
+    const auto pool = poolBenchPool(2);
+    auto options = rt::Object::create();
+    options->set("playerID", 71);
+    options->set("loadBlobData", false);
+    const auto opponent = game::Player::create(rt::Value(options));
+    opponent->m_PlayerSaveData->setReadWrite(true);
+    for (int32_t slot = 0; slot < 6; ++slot) {
+        static constexpr int32_t kParty[] = {21, 484, 239, 534, 105, 66};
+        if (const auto pet = opponent->newPetById(kParty[slot], 5, rt::Value::null(), "", rt::Value::null()))
+            opponent->setTournamentParty(slot, pet->getIndex(), 3);
+    }
+    opponent->m_PlayerSaveData->setReadWrite(false);
+    opponent->m_PlayerDataLoaded = true;
+    const auto entry = pool ? pool->getPlayers().back() : nullptr;
+    size_t shown = 0;
+    for (auto _ : state) {
+        auto card = game::hud::HudCreationManager::tournamentPlayerInfoDialog(
+            rt::Value(std::static_pointer_cast<rt::Object>(entry)), opponent,
+            rt::Value(std::static_pointer_cast<rt::Object>(pool)));
+        game::hud::HudManager::update();
+        shown = card ? card->challengeMonsters().size() : 0;
+        if (!card)
+            break;
+        card->close();
+        game::hud::HudManager::update();
+    }
+    opponent->cleanup();
+    game::MPTournamentManager::reset();
+    if (shown != 6 || !entry)
+        state.SkipWithError("no card of an opponent with a party of six");
+}
+BENCHMARK(BM_OpenOpponentCard)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
