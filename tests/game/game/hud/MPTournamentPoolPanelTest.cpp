@@ -262,6 +262,12 @@ TEST_F(MPTournamentPoolPanelTest, TheRowsFollowThePoolAndItsNewestRecord) {
                           ->m_PlayerId);
     }
     EXPECT_EQ(ids, (std::vector<int32_t>{kPanelOwnId, 77, 78}));
+    // The content holds the rows alone: nothing of the art adds to the length to scroll.
+    auto* list = dynamic_cast<rt::DisplayObjectContainer*>(panel().list()->getDisplay().get());
+    ASSERT_TRUE(list);
+    const auto content = list->getChildByName("maskParent");
+    ASSERT_TRUE(content);
+    EXPECT_DOUBLE_EQ(content->height(), 2 * step + shown[0]->getDisplay()->height());
     EXPECT_EQ(shown[0]->pressAsPlayer(), game::hud::ButtonElement::PlayerPress::Disabled);
 
     pool({kPanelOwnId, 77, 78, 79});
@@ -406,6 +412,10 @@ TEST_F(MPTournamentPoolPanelTest, TheCardShowsTheOpponentsPartyOrNothingWithoutO
         const auto held = pool({kPanelOwnId, 77}, 3600, 2);
         auto& shown = card(held, opponent(party));
         EXPECT_EQ(shown.m_DialogFlag, 18u);
+        // The pool's rarity on both sides, its cup in the middle.
+        EXPECT_EQ(frameOf(shown, "leftSymbol"), "MPcommon");
+        EXPECT_EQ(frameOf(shown, "rightSymbol"), "MPcommon");
+        EXPECT_EQ(frameOf(shown, "tier_image"), "MPbronze");
         int32_t pets = 0;
         for (const auto& pet : shown.challengeMonsters())
             pets += pet ? 1 : 0;
