@@ -114,6 +114,7 @@
 #include "engine/defs/vo/StoreTabItemVO.h"
 #include "engine/defs/vo/StoreTabVO.h"
 #include "engine/display/NativeDisplay.h"
+#include "engine/records/DDLArray.h"
 #include "engine/records/DDLRegistry.h"
 #include "engine/tiles/Tile.h"
 #include "engine/tiles/TileTag.h"
@@ -192,6 +193,8 @@
 #include "game/player/Player.h"
 #include "game/session/TutorialBindings.h"
 #include "generated/io2/Io2Global.h"
+#include "generated/io2/MPTournamentSaveData.h"
+#include "generated/io2/PetSaveData.h"
 #include "generated/io2/PlayerSaveData.h"
 #include "managers/alliance/AllianceManager.h"
 #include "managers/assets/AssetManager.h"
@@ -2043,14 +2046,21 @@ void BM_OpenOpponentCard(benchmark::State& state) {
     options->set("playerID", 71);
     options->set("loadBlobData", false);
     const auto opponent = game::Player::create(rt::Value(options));
-    opponent->m_PlayerSaveData->setReadWrite(true);
+    // Its record as a load gives it: six pets, all in the event's tournament party.
+    auto& saved = *opponent->m_PlayerSaveData;
+    saved.setReadWrite(true);
+    auto eventRecord = io2::MPTournamentSaveData::create(std::nullopt, saved.m_Mptournaments);
+    eventRecord->setEventId(3);
+    static constexpr int32_t kParty[] = {21, 484, 239, 534, 105, 66};
     for (int32_t slot = 0; slot < 6; ++slot) {
-        static constexpr int32_t kParty[] = {21, 484, 239, 534, 105, 66};
-        if (const auto pet = opponent->newPetById(kParty[slot], 5, rt::Value::null(), "", rt::Value::null()))
-            opponent->setTournamentParty(slot, pet->getIndex(), 3);
+        auto pet = io2::PetSaveData::create(std::nullopt, saved.m_Pets);
+        pet->setIndex(slot);
+        pet->setTagId(kParty[slot]);
+        pet->setLevel(5);
+        eventRecord->m_Party->setAt(slot, rt::Value(slot));
     }
-    opponent->m_PlayerSaveData->setReadWrite(false);
-    opponent->m_PlayerDataLoaded = true;
+    saved.setReadWrite(false);
+    opponent->loadPlayerHandler();
     const auto entry = pool ? pool->getPlayers().back() : nullptr;
     size_t shown = 0;
     for (auto _ : state) {
