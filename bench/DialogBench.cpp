@@ -102,6 +102,11 @@
 // BM_LeaderboardsTabSwitch: over the bundled art, the open leaderboards
 // window switched to another board (tab looks, boards shown and hidden, the
 // redraw). Aim: under 200 us.
+// BM_PoolRefresh: over the bundled art, the panel of a running pool of 9
+// players rebuilt on the pool event (rows, rarity, countdown). Aim: under
+// 8 ms. BM_OpenOpponentCard: over the party editor's home world, the card of
+// an opponent with a party of six opened, drawn once and closed. Aim: under
+// 8 ms.
 
 #include "BenchContent.h"
 #include "art/ArtLibrary.h"
@@ -121,6 +126,7 @@
 #include "engine/defs/vo/StoreTabItemVO.h"
 #include "engine/defs/vo/StoreTabVO.h"
 #include "engine/display/NativeDisplay.h"
+#include "engine/records/DDLArray.h"
 #include "engine/records/DDLRegistry.h"
 #include "engine/tiles/Tile.h"
 #include "engine/tiles/TileTag.h"
@@ -186,6 +192,12 @@
 #include "game/hud/talismans/TalismanCrystalButton.h"
 #include "game/hud/talismans/CraftTalismansDialog.h"
 #include "game/hud/talismans/RecipeScrollCollection.h"
+#include "game/hud/tournaments/MPTournamentPoolElements.h"
+#include "game/hud/tournaments/MPTournamentScrollCollection.h"
+#include "game/hud/tournaments/TournamentMultiplayerInfoDialog.h"
+#include "game/tournament/MPTournamentManager.h"
+#include "game/tournament/TournamentPlayer.h"
+#include "game/tournament/TournamentPool.h"
 #include "game/hud/talismans/TalismanEquipDialog.h"
 #include "game/hud/talismans/TalismanInfoDialog.h"
 #include "game/hud/talismans/TalismanModifyDialog.h"
@@ -199,6 +211,8 @@
 #include "game/player/Player.h"
 #include "game/session/TutorialBindings.h"
 #include "generated/io2/Io2Global.h"
+#include "generated/io2/MPTournamentSaveData.h"
+#include "generated/io2/PetSaveData.h"
 #include "generated/io2/PlayerSaveData.h"
 #include "managers/alliance/AllianceManager.h"
 #include "managers/assets/AssetManager.h"
@@ -2120,6 +2134,113 @@ void BM_LeaderboardsTabSwitch(benchmark::State& state) {
     game::hud::HudManager::update();
 }
 BENCHMARK(BM_LeaderboardsTabSwitch)->Unit(benchmark::kMicrosecond);
+// ---- the tournament pool panel and the opponent card ----
+
+// A running common pool of event 3 whose first member is the local player.
+std::shared_ptr<game::TournamentPool> poolBenchPool(int32_t players) {
+    const auto object = [](std::initializer_list<std::pair<const char*, rt::Value>> fields) {
+        auto made = rt::Object::create();
+        for (const auto& [key, value] : fields)
+            made->set(key, value);
+        return rt::Value(made);
+    };
+    auto pools = rt::Array::create();
+    pools->push(object({{"tournamentPoolId", rt::Value(5)}, {"id", rt::Value(3)}, {"tournamentId", rt::Value(3)},
+                        {"rarity", rt::Value("common")}, {"status", rt::Value(4)},
+                        {"finished_at", rt::Value(1000000 + 3600)}, {"cup", rt::Value(0)}, {"tier", rt::Value(1)},
+                        {"battles", rt::Value(rt::Array::create())}}));
+    auto members = rt::Array::create();
+    for (int32_t index = 0; index < players; ++index) {
+        const int32_t id = index == 0 ? static_cast<int32_t>(game::Globals::playerID) : 70 + index;
+        members->push(object({{"tournamentPoolId", rt::Value(5)}, {"player_id", rt::Value(id)},
+                              {"username", rt::Value("p" + std::to_string(id))}, {"token", rt::Value(3)},
+                              {"attacks", rt::Value(3)}, {"wins", rt::Value(index)}}));
+    }
+    auto reply = rt::Array::create();
+    reply->push(rt::Value("getTournamentPoolInfo"));
+    reply->push(rt::Value(pools));
+    reply->push(rt::Value(members));
+    game::MPTournamentManager::onTournamentPoolsComplete(reply);
+    return game::MPTournamentManager::getPool(5);
+}
+
+void BM_PoolRefresh(benchmark::State& state) {
+    DialogBenchRuntime runtime;
+    if (!dialogBenchLoadBundledArt(state))
+        return;
+    managers::TimeManager::init();
+    managers::TimeManager::setServerTime(1000000);
+    game::MPTournamentManager::reset();
+    game::MPTournamentManager::initDefinitions();
+    const auto pool = poolBenchPool(9);
+    auto display = art::ArtLibrary::create("MPTournamentsPoolMC");
+    if (!display || !pool) {
+        state.SkipWithError("no pool panel art or no pool");
+        return;
+    }
+    runtime.stage->addChild(display);
+    auto panel = game::hud::HudElement::create<game::hud::MPTournamentPoolElements>(display, nullptr);
+    panel->enable(pool);
+    game::hud::HudManager::update();
+    rt::Event changed{std::string(game::MPTournamentManager::kTournamentPoolInfoChanged)};
+    for (auto _ : state) {
+        panel->dispatchEvent(changed);
+        game::hud::HudManager::update();
+    }
+    const auto& rows = panel->list() ? panel->list()->rows() : std::nullopt;
+    if (!rows || rows->size() != 9)
+        state.SkipWithError("the rebuilt panel has not 9 rows");
+    panel->cleanup();
+    game::hud::HudManager::update();
+    game::MPTournamentManager::reset();
+    managers::TimeManager::reset();
+}
+BENCHMARK(BM_PoolRefresh)->Unit(benchmark::kMicrosecond);
+
+void BM_OpenOpponentCard(benchmark::State& state) {
+    PartyEditorBenchRuntime runtime;
+    managers::TimeManager::setServerTime(1000000);
+    game::MPTournamentManager::reset();
+    game::MPTournamentManager::initDefinitions();
+    const auto pool = poolBenchPool(2);
+    auto options = rt::Object::create();
+    options->set("playerID", 71);
+    options->set("loadBlobData", false);
+    const auto opponent = game::Player::create(rt::Value(options));
+    // Its record as a load gives it: six pets, all in the event's tournament party.
+    auto& saved = *opponent->m_PlayerSaveData;
+    saved.setReadWrite(true);
+    auto eventRecord = io2::MPTournamentSaveData::create(std::nullopt, saved.m_Mptournaments);
+    eventRecord->setEventId(3);
+    static constexpr int32_t kParty[] = {21, 484, 239, 534, 105, 66};
+    for (int32_t slot = 0; slot < 6; ++slot) {
+        auto pet = io2::PetSaveData::create(std::nullopt, saved.m_Pets);
+        pet->setIndex(slot);
+        pet->setTagId(kParty[slot]);
+        pet->setLevel(5);
+        eventRecord->m_Party->setAt(slot, rt::Value(slot));
+    }
+    saved.setReadWrite(false);
+    opponent->loadPlayerHandler();
+    const auto entry = pool ? pool->getPlayers().back() : nullptr;
+    size_t shown = 0;
+    for (auto _ : state) {
+        auto card = game::hud::HudCreationManager::tournamentPlayerInfoDialog(
+            rt::Value(std::static_pointer_cast<rt::Object>(entry)), opponent,
+            rt::Value(std::static_pointer_cast<rt::Object>(pool)));
+        game::hud::HudManager::update();
+        shown = card ? card->challengeMonsters().size() : 0;
+        if (!card)
+            break;
+        card->close();
+        game::hud::HudManager::update();
+    }
+    opponent->cleanup();
+    game::MPTournamentManager::reset();
+    if (shown != 6 || !entry)
+        state.SkipWithError("no card of an opponent with a party of six");
+}
+BENCHMARK(BM_OpenOpponentCard)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

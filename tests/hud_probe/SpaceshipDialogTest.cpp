@@ -30,6 +30,7 @@
 #include "game/hud/dialog/InfoDialog.h"
 #include "game/hud/dialog/TutorialDialog.h"
 #include "game/hud/dialog/pending/PendingBattleDialogs.h"
+#include "game/hud/tournaments/TournamentMultiplayerInfoDialog.h"
 #include "game/player/Player.h"
 #include "game/session/TutorialBindings.h"
 #include "game/tournament/MPTournamentManager.h"
@@ -578,18 +579,26 @@ protected:
         options->set("tournamentPlayer", rt::Value(std::make_shared<game::TournamentPlayer>(rt::Value::null())));
         options->set("tournamentEvent", rt::Value(std::static_pointer_cast<rt::Object>(m_Event)));
         if (withCard) {
-            m_Card = std::make_shared<game::hud::dialog::TournamentMultiplayerInfoDialog>(
-                game::hud::dialog::PendingDialog::Arguments{});
+            if (m_Opponent && !m_Opponent->m_Destroyed)
+                m_Opponent->cleanup();
+            auto recordOptions = rt::Object::create();
+            recordOptions->set("playerID", 777);
+            recordOptions->set("loadBlobData", false);
+            m_Opponent = game::Player::create(rt::Value(recordOptions));
+            m_Card = game::hud::HudElement::create<game::hud::dialog::TournamentMultiplayerInfoDialog>(
+                nullptr, m_Opponent, nullptr);
             options->set("tournamentDialogInfo", rt::Value(std::static_pointer_cast<rt::Object>(m_Card)));
         }
         return rt::Value(options);
     }
     std::shared_ptr<game::TournamentEvent> m_Event;
     std::shared_ptr<game::hud::dialog::TournamentMultiplayerInfoDialog> m_Card;
+    game::Player::PlayerPtr m_Opponent;
 };
 
 // The card is told to drop its loadout only when the editor does close: a
-// refused close leaves it as it was, so a later Confirm still opens what follows.
+// refused close leaves it open, so a later Confirm still opens what follows;
+// told, the card closes.
 TEST_F(SpaceshipTournamentTest, ARefusedCloseLeavesTheCardUntoldAndAFullPartyTellsItOnce) {
     startTournament();
     setParty(3, {});
@@ -602,16 +611,18 @@ TEST_F(SpaceshipTournamentTest, ARefusedCloseLeavesTheCardUntoldAndAFullPartyTel
     press(m_Editor->closeButton());
     EXPECT_EQ(takeInfo(), refusal("infodialog_31_title", msg("tournament_team_defend")));
     EXPECT_FALSE(m_Editor->isClosed());
-    EXPECT_EQ(m_Card->cancelLoadoutCalls(), 0);
+    EXPECT_FALSE(m_Card->isClosed());
+    EXPECT_FALSE(m_Opponent->m_Destroyed);
     // The back key reaches the shown close button.
     m_Editor->onAndroidBackButton();
     EXPECT_EQ(takeInfo(), refusal("infodialog_31_title", msg("tournament_team_defend")));
-    EXPECT_EQ(m_Card->cancelLoadoutCalls(), 0);
+    EXPECT_FALSE(m_Card->isClosed());
 
     drop(pet(66), 5);
     press(m_Editor->closeButton());
     EXPECT_TRUE(m_Editor->isClosed());
-    EXPECT_EQ(m_Card->cancelLoadoutCalls(), 1);
+    EXPECT_TRUE(m_Card->isClosed());
+    EXPECT_TRUE(m_Opponent->m_Destroyed) << "the card dropped the opponent's record";
     EXPECT_EQ(m_PartySizeEvents, 1);
     // The event's party is the edited one.
     const auto stored = player().getTournamentPartyIds(kEventId);

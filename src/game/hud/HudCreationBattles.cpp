@@ -24,8 +24,10 @@
 #include "game/hud/challenge/TeamChallengeSelectDialog.h"
 #include "game/hud/dialog/TutorialDialog.h"
 #include "game/hud/dialog/pending/PendingBattleDialogs.h"
+#include "game/hud/tournaments/TournamentMultiplayerInfoDialog.h"
 #include "game/hud/tournaments/TournamentRewardDialog.h"
 #include "game/hud/tournaments/TournamentTierChangeDialog.h"
+#include "game/tournament/TournamentPlayer.h"
 #include "game/tournament/TournamentPool.h"
 #include "game/player/Player.h"
 #include "managers/challenge/ChallengeStateValue.h"
@@ -286,7 +288,8 @@ std::shared_ptr<dialog::TournamentBattleLog> HudCreationManager::tournamentBattl
 std::shared_ptr<dialog::TournamentMultiplayerInfoDialog>
 HudCreationManager::tournamentPlayerInfoDialog(const rt::Value& entry, const std::shared_ptr<Player>& player,
                                                const rt::Value& pool) {
-    return push(pending<dialog::TournamentMultiplayerInfoDialog>(entry, player, pool));
+    return push(HudElement::create<dialog::TournamentMultiplayerInfoDialog>(entry.as<TournamentPlayer>(), player,
+                                                                           pool.as<TournamentPool>()));
 }
 
 std::shared_ptr<dialog::TournamentRewardDialog>

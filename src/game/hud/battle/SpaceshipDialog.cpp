@@ -17,7 +17,7 @@
 #include "game/hud/common/HudDragable.h"
 #include "game/hud/common/HudText.h"
 #include "game/hud/common/PetListVerticalDragable.h"
-#include "game/hud/dialog/pending/PendingBattleDialogs.h"
+#include "game/hud/tournaments/TournamentMultiplayerInfoDialog.h"
 #include "game/player/Player.h"
 #include "game/tournament/MPTournamentManager.h"
 #include "game/tournament/TournamentEvent.h"

@@ -3,6 +3,7 @@
 #include "art/ArtLibrary.h"
 #include "game/hud/HudManager.h"
 #include "game/hud/tournaments/MPTournamentScrollItem.h"
+#include "game/hud/tournaments/TournamentListContent.h"
 #include "game/session/Debug.h"
 #include "game/tournament/TournamentPlayer.h"
 #include "game/tournament/TournamentPool.h"
@@ -20,6 +21,11 @@ MPTournamentScrollCollection::MPTournamentScrollCollection(DisplayPtr display, H
     : ScrollCollection(std::move(display), parent, kDirectionY, false, true) {}
 
 MPTournamentScrollCollection::~MPTournamentScrollCollection() = default;
+
+void MPTournamentScrollCollection::initBehaviour() {
+    tournamentListEmptyContent(childElementBySymbol("MaskParentObjectMC"));
+    ScrollCollection::initBehaviour();
+}
 
 void MPTournamentScrollCollection::setTournament() {
     resetList();

@@ -38,6 +38,7 @@ public:
     const std::optional<std::vector<std::shared_ptr<MPTournamentScrollItem>>>& rows() const { return m_AllButtons; }
 
 protected:
+    void initBehaviour() override;
     void cleanupInternal() override;
 
 private:

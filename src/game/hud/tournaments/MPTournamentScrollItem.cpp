@@ -1,8 +1,8 @@
 #include "game/hud/tournaments/MPTournamentScrollItem.h"
 
 #include "game/hud/HudCreationManager.h"
-#include "game/hud/dialog/pending/PendingBattleDialogs.h"
 #include "game/hud/tournaments/TournamentImages.h"
+#include "game/hud/tournaments/TournamentMultiplayerInfoDialog.h"
 #include "game/player/Player.h"
 #include "game/tournament/MPTournamentManager.h"
 #include "game/tournament/TournamentPlayer.h"
@@ -96,8 +96,7 @@ void MPTournamentScrollItem::cleanupInternal() {
     }
     // A rebuild keeps the open card only while the pool runs and its opponent has a token.
     if (const auto card = s_CurrentDialog.lock(); card && card->isActive()) {
-        const auto& arguments = card->arguments();
-        const auto enemy = arguments.empty() ? nullptr : arguments[0].as<TournamentPlayer>();
+        const auto& enemy = card->getEnemyInfo();
         if (!MPTournamentManager::isActive(m_Pool.get()) || !enemy || enemy->getTokens() < 1) {
             card->close();
             s_CurrentDialog.reset();

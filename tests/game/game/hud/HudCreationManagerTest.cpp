@@ -697,7 +697,7 @@ TEST_F(HudCreationManagerTest, EveryCreatorMakesItsClassWithItsArgumentsInOrderA
         {[&] { H::tournamentDialog(named("o")); }, "TournamentDialog", "{o}", "push"},
         {[&] { H::tournamentBattleLog(named("p")); }, "TournamentBattleLog", "{p}", "push"},
         {[&] { H::tournamentPlayerInfoDialog(named("e"), nullptr, named("p")); },
-         "TournamentMultiplayerInfoDialog", "{e} null {p}", "push"},
+         "TournamentMultiplayerInfoDialog", "-", "push"},
         {[&] { H::tournamentRewardDialog(1, named("p")); }, "TournamentRewardDialog", "-", "push"},
         {[&] { H::tournamentTierChangeDialog(named("p")); }, "TournamentTierChangeDialog", "-", "push"},
         {[&] { H::tournamentStartAnnounceDialog(); }, "TutorialDialog", "-", "push"},

@@ -37,12 +37,6 @@ void TournamentDialog::selectThisChallenge(const std::shared_ptr<managers::vo::T
     m_Calls.push_back({"selectThisChallenge", nullptr, tag});
 }
 
-RT_DEFINE_CLASS(TournamentMultiplayerInfoDialog, "com.vexmoor.game.hud.dialog", PendingDialog,
-                [](rt::ClassBuilder<TournamentMultiplayerInfoDialog>&) {})
-
-TournamentMultiplayerInfoDialog::TournamentMultiplayerInfoDialog(Arguments arguments, Completion completion)
-    : PendingDialog("MPTournamentConfirmationDialogMC", std::move(arguments), std::move(completion)) {}
-
 RT_DEFINE_CLASS(InboxDialog, "com.vexmoor.game.hud.dialog", PendingDialog, [](rt::ClassBuilder<InboxDialog>&) {})
 
 InboxDialog::InboxDialog(Arguments arguments, Completion completion)

@@ -64,21 +64,6 @@ private:
     std::vector<Call> m_Calls;
 };
 
-// The tournament opponent card: the party editor it opened tells it when
-// the editor closes through its close button (counted until the card's
-// loadout cancel is built).
-class TournamentMultiplayerInfoDialog : public PendingDialog {
-    RT_DECLARE_CLASS(TournamentMultiplayerInfoDialog)
-public:
-    explicit TournamentMultiplayerInfoDialog(Arguments arguments, Completion completion = nullptr);
-
-    void cancelLoadoutForMPBattle() { ++m_CancelLoadoutCalls; }
-    int32_t cancelLoadoutCalls() const { return m_CancelLoadoutCalls; }
-
-private:
-    int32_t m_CancelLoadoutCalls = 0;
-};
-
 // The inbox: its rows ask it for a revenge (recorded until the inbox is built).
 class InboxDialog : public PendingDialog {
     RT_DECLARE_CLASS(InboxDialog)
