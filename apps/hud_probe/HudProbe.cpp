@@ -17,6 +17,7 @@
 #include "hud_probe/HudProbeNames.h"
 #include "hud_probe/HudProbePlayer.h"
 #include "hud_probe/HudProbeTree.h"
+#include "hud_probe/HudProbeInbox.h"
 
 #include "econ_sim/EconSim.h"
 
@@ -204,6 +205,8 @@ struct ProbeOptions {
     ProbeSpaceshipOptions spaceship;
     // The tournament replies of --tournaments.
     std::string tournaments;
+    // The defence log of --battle-log and --trace-inbox.
+    ProbeInboxOptions inbox;
 };
 
 // "<loot id>=<level>" of --item-level.
@@ -448,6 +451,7 @@ ProbeOptions parseProbeOptions(const std::vector<std::string>& arguments) {
         } else if (ProbeChat::takeOption(arguments, index, options.chat)) {
         } else if (ProbeTournaments::takeOption(arguments, index, options.tournaments)) {
         } else if (ProbeSpaceshipTrace::takeOption(arguments, index, options.spaceship)) {
+        } else if (ProbeInboxTrace::takeOption(arguments, index, options.inbox)) {
         } else {
             throw std::runtime_error("unknown argument " + argument);
         }
@@ -977,6 +981,8 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
         ProbeSocialTrace socialTrace(std::move(socialOptions), frame, out);
         socialTrace.setUp();
         ProbeChat chat(options.chat, frame, out);
+        ProbeInboxTrace inboxTrace(options.inbox, out);
+        inboxTrace.setUp();
         game::hud::HudVariableManager::init();
         if (options.player) {
             auto player = std::make_shared<ProbePlayer>();
@@ -1108,6 +1114,7 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
         listTrace.watchLate(root.get());
         listTrace.flush(0, false);
         journalTrace.afterFrame(root.get(), 0);
+        inboxTrace.afterFrame(root.get(), 0);
         auto* chest = dynamic_cast<game::hud::DailyBonusChest*>(root.get());
         if (options.showReward) {
             if (!chest)
@@ -1227,6 +1234,7 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
             partyTrace.flush(frame);
             spaceshipTrace.flush(frame);
             chat.afterFrame(frame);
+            inboxTrace.afterFrame(root.get(), frame);
             if (options.printDialogs) {
                 std::string state = probeDialogState(*probeServices);
                 if (state != dialogState)

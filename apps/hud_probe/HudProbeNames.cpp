@@ -26,6 +26,8 @@
 #include "game/hud/chat/ChatBindings.h"
 #include "game/hud/dialog/pending/PendingDialog.h"
 #include "managers/combat/PvpManager.h"
+#include "managers/loot/GiftManager.h"
+#include "managers/loot/vo/GiftVO.h"
 #include "managers/combat/vo/BattleLogRecordVO.h"
 #include "managers/alliance/AllianceManager.h"
 #include "managers/challenge/ChallengeStateValue.h"
@@ -190,6 +192,12 @@ rt::Value probeNamed(const std::string& kind, const rt::Value& argument) {
         record->m_AttackerPlayerInfo = managers::PlayerInfoManager::findCached(record->m_AttackerId);
         record->m_DefenderPlayerInfo = managers::PlayerInfoManager::findCached(record->m_DefenderId);
         return rt::Value(std::make_shared<game::hud::dialog::PendingArgument>(record, "$battleLogRecord", record->m_Id));
+    }
+    if (kind == "$gift") {
+        // A server gift object, read as the gift fetch reads it.
+        if (!argument.isObject() || argument.as<rt::Array>())
+            throw std::runtime_error("$gift wants a server gift object");
+        return rt::Value(std::static_pointer_cast<rt::Object>(managers::GiftManager::giftInfoFromObject(argument)));
     }
     if (kind == "$storeItem") {
         const int32_t id = probeNameNumber(argument, kind);

@@ -49,6 +49,7 @@ namespace hudprobe {
 //   {"$skillPoint": id}  the mission definition (a SkillPointTag)
 //   {"$player": id | "local"}   the registered record of that player (the local one); null when none
 //   {"$playerInfo": id}  the cached summary of that player (--players)
+//   {"$gift": {...}}     a gift of the server's gift object (its keys as the gift fetch reads them)
 //   {"$member": id}      the member of the player's alliance (--player-alliance)
 //   {"$challengeState": {"winner", "alliances": [a, b], "pool", "players": [...]}}   a challenge
 //                       whose participants are in the server's layout ("playerId", "allianceId",

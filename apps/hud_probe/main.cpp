@@ -85,6 +85,10 @@ constexpr const char* kHudProbeUsage =
     "       hud_probe --player-data <reply.amf> --tournaments <replies.json> [run options]   (the tournament\n"
     "                 replies and \"stakes\": [win, lose]; name objects {\"$pool\": id}, {\"$challenge\": id},\n"
     "                 {\"$tournament\": id}; with --symbol MPTournamentsPoolMC script line \"<frame> pool <pool id>\")\n"
+    "       hud_probe --battle-log <file.json> [--trace-inbox] --symbol InboxScrollCollectionMC [run options]\n"
+    "                 ({\"log\": [log entries], \"players\": [player objects]} set as their replies would;\n"
+    "                 --trace-inbox prints \"<frame> inbox rows <n> visible <0|1>\" and \"<frame> loading done <key>\";\n"
+    "                 name object {\"$gift\": <server gift object>})\n"
     "       run options: [--stage WxH] [--frames N] [--script <file>] [--screenshot <png>] [--seed <n>]\n";
 
 } // namespace

@@ -146,6 +146,11 @@
 #include "game/hud/battle/InboxScrollCollection.h"
 #include "game/hud/battle/LoginBattleReportObject.h"
 #include "game/hud/chat/ReplayShare.h"
+// the gift rows of the friends and inbox lists, the achievement rows
+#include "game/hud/social/AdminGiftInboxElement.h"
+#include "game/hud/social/GiftInboxElement.h"
+#include "game/hud/social/GiftSpecialInboxElement.h"
+#include "game/hud/missions/AchievementObject.h"
 #include "managers/assets/UIManager.h"
 #include "rt/app/Log.h"
 #include "rt/lang/Error.h"
@@ -462,6 +467,11 @@ const std::unordered_map<std::string_view, HudElementFactoryEntry>& hudElementFa
         {"LoginBattleReportObject", {&hudElementFactoryPlain<LoginBattleReportObject>, {}}},
         {"ReplayShare", {&hudElementFactoryPlain<ReplayShare>, {}}},
         {"InboxScrollCollection", {&hudElementFactoryPlain<InboxScrollCollection>, {}}},
+        // the gift rows of the friends and inbox lists, the achievement rows
+        {"GiftInboxElement", {&hudElementFactoryPlain<GiftInboxElement>, {}}},
+        {"AdminGiftInboxElement", {&hudElementFactoryPlain<AdminGiftInboxElement>, {}}},
+        {"GiftSpecialInboxElement", {&hudElementFactoryPlain<GiftSpecialInboxElement>, {}}},
+        {"AchievementObject", {&hudElementFactoryPlain<AchievementObject>, &hudElementFactoryButtonSound}},
     };
     return entries;
 }

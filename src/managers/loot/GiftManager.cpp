@@ -316,7 +316,7 @@ void GiftManager::giveThisGift(const GiftPtr& gift, ClaimCallback callback) {
     }
     // The server answers a claim it received again as the first time (a
     // re-send after a lost reply): a gift granted here is granted once.
-    if (gift->m_GiftStatus == vo::GiftVO::kGiftStatusReceived) {
+    if (gift->m_Granted) {
         rt::Log::info(kGiftManagerLog, "a gift granted already is not claimed again");
         if (callback)
             callback(std::string(kRefused));
@@ -326,9 +326,10 @@ void GiftManager::giveThisGift(const GiftPtr& gift, ClaimCallback callback) {
         kVerifyGiftReceived,
         [gift, callback = std::move(callback)](const rt::ArrayPtr& entry) {
             std::string status = entry && entry->length() > 1 ? entry->at(1).toString() : std::string();
-            if (status == kOkay && gift->m_GiftStatus == vo::GiftVO::kGiftStatusReceived)
+            if (status == kOkay && gift->m_Granted)
                 status = std::string(kRefused);
             if (status == kOkay) {
+                gift->m_Granted = true;
                 gift->m_GiftStatus = vo::GiftVO::kGiftStatusReceived;
                 unboxGift(*gift);
                 GiftServices::get().unboxOneGift();

@@ -221,7 +221,9 @@ void ButtonElement::trigger() {
     if (!m_ClickFunction)
         throw rt::Error("ButtonElement.trigger: the button has no click function");
     rt::MouseEvent event(rt::MouseEvent::kMouseUp, true, false, NAN, NAN);
-    m_ClickFunction(event);
+    // A copy: the function may replace itself.
+    const ClickFunction function = m_ClickFunction;
+    function(event);
 }
 
 rt::Rectangle ButtonElement::getButtonHitArea() const {

@@ -37,6 +37,9 @@ public:
     std::shared_ptr<PlayerInfoVO> m_TheGiver;
     // The server's time text, handed back unchanged when the gift is verified.
     std::string m_TimeGiven = "?";
+    // Granted on this client (a confirmed claim); a row marks the gift
+    // received on the tap, before the server has answered.
+    bool m_Granted = false;
 
     int32_t crystalElementIndex() const { return m_GiftValue / kCrystalElementFactor; }
     int32_t crystalAttack() const { return (m_GiftValue / kCrystalAttackFactor) % kCrystalAttackFactor; }

@@ -3,6 +3,7 @@
 // challenge's map generated from the bundled planet tags, the screen's map
 // calls recorded by a stand-in screen service.
 
+#include "managers/alliance/AllianceVO.h"
 #include "game/game/hud/ChallengeHudFixture.h"
 #include "game/hud/chat/ChatWindow.h"
 
