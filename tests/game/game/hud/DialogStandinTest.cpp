@@ -7,7 +7,8 @@
 // crystal taken out of a socket are saved; a mission collected through its
 // dialog stays collected with its star gems and opens no dialog after a
 // restart; a talisman craft accepted at the forge is a running job with its
-// dust spent after a restart, and the server keeps its statistic.
+// dust spent after a restart (the server keeps its statistic), and once due
+// gives a talisman that is owned after another.
 
 #ifdef VEX_HAVE_STANDIN
 
@@ -71,6 +72,7 @@
 #include "game/hud/talismans/ConfirmationDialogSetTalismanCrystal.h"
 #include "game/hud/talismans/CraftTalismansDialog.h"
 #include "game/hud/talismans/TalismanCrystalButton.h"
+#include "game/hud/talismans/TalismanDialog.h"
 #include "game/hud/talismans/TalismanEquipDialog.h"
 #include "game/hud/talismans/TalismanModifyDialog.h"
 #include "generated/io2/TalismanCrystalSaveData.h"
@@ -659,7 +661,7 @@ TEST_F(DialogStandinTest, AMissionCollectedThroughItsDialogStaysCollectedWithIts
 
 // ---- founding an alliance ----
 
-TEST_F(DialogStandinTest, ATalismanCraftAcceptedAtTheForgeRunsWithItsDustSpentAfterARestart) {
+TEST_F(DialogStandinTest, ATalismanCraftAcceptedAtTheForgeIsReadBackPaidOnceAndFinishesIntoAnOwnedTalisman) {
     using BM = managers::BuildingManager;
     using Standin = TalismanDialogStandin;
     constexpr int32_t kForge = 313;
@@ -716,6 +718,26 @@ TEST_F(DialogStandinTest, ATalismanCraftAcceptedAtTheForgeRunsWithItsDustSpentAf
     ASSERT_EQ(crafts(*player).size(), 1u) << "the craft is read back";
     EXPECT_EQ(crafts(*player).front()->getStartTime(), start);
     EXPECT_EQ(player->getDust(), dust) << "paid once";
+
+    // Its time passed, the forge's tap gives the talisman and shows it.
+    const size_t owned = player->getTalismansList().size();
+    clock->advance((crafts(*player).front()->getDuration() + 1) * 1000.0);
+    const auto read = player->getTileFromBuildTable(kForgeLuid);
+    ASSERT_TRUE(read);
+    BM::handleBuildingClick(read);
+    game::hud::HudManager::update();
+    EXPECT_TRUE(Standin::queued<game::hud::dialog::TalismanDialog>()) << allLog();
+    ASSERT_EQ(player->getTalismansList().size(), owned + 1);
+    EXPECT_TRUE(crafts(*player).empty());
+    managers::DialogManager::closeAll();
+    game::hud::HudManager::update();
+    ASSERT_NO_FATAL_FAILURE(saveOnTimer());
+
+    resetClient();
+    player = startClient();
+    ASSERT_TRUE(player && player->m_PlayerDataLoaded);
+    EXPECT_EQ(player->getTalismansList().size(), owned + 1) << "the crafted talisman is owned";
+    EXPECT_TRUE(crafts(*player).empty());
 }
 
 class FoundAllianceStandin : public DialogStandinTest {

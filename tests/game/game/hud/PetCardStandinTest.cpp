@@ -28,6 +28,7 @@
 #include "managers/events/TutorialManager.h"
 #include "managers/events/TutorialServices.h"
 #include "managers/session/StatsManager.h"
+#include "managers/session/vo/StatEventVO.h"
 #include "managers/ui/DialogManager.h"
 #include "rt/display/Sprite.h"
 #include "rt/platform/NativeStage.h"
