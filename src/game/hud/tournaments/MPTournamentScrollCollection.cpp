@@ -1,6 +1,7 @@
 #include "game/hud/tournaments/MPTournamentScrollCollection.h"
 
 #include "art/ArtLibrary.h"
+#include "art/SymbolInstance.h"
 #include "game/hud/HudManager.h"
 #include "game/hud/tournaments/MPTournamentScrollItem.h"
 #include "game/session/Debug.h"

@@ -5,6 +5,8 @@
 
 #include "game/game/hud/ChallengeHudFixture.h"
 
+#include "managers/alliance/AllianceVO.h"
+
 #include <gtest/gtest.h>
 
 namespace vex::test {
@@ -80,7 +82,7 @@ TEST_F(ChallengeHudTest, ButtonsOpenProfilesAndStandingsAndCloseCleansUp) {
     hud.leftAllianceProfile()->trigger();
     auto* left = managers::DialogManager::getDialogByType<AllianceDialog>();
     ASSERT_TRUE(left);
-    EXPECT_EQ(left->arguments().at(0).toInt32(), kAlliance);
+    EXPECT_EQ(left->viewedAllianceId(), kAlliance);
     left->close();
 
     // Standings: the map stops taking touches until the standings close.
@@ -255,7 +257,7 @@ TEST_F(ChallengeHudTest, BadgesOpenTheirAllianceAndTheDefenderShowsItsEmblem) {
     rightTeam->onAllianceClick();
     auto* opened = managers::DialogManager::getDialogByType<game::hud::dialog::AllianceDialog>();
     ASSERT_TRUE(opened);
-    EXPECT_EQ(opened->arguments().at(0).toInt32(), 77);
+    EXPECT_EQ(opened->viewedAllianceId(), 77);
     opened->close();
 
     auto badge = hostOf("ChallengePlanetDefenderMC", "defender");
