@@ -102,6 +102,10 @@
 // Aim: under 20 us.
 // BM_CreateAlliancePanelShow: over the bundled art, the founding panel given
 // the leader's alliance again and drawn. Aim: under 1 ms.
+// BM_AllianceDialogOpen: over the bundled art, a member's alliance window
+// (his alliance of 50 members, their rows built) opened, drawn once and
+// closed. Aim: under 10 ms. BM_AllianceListRebuild50: the search's answer of
+// 50 alliances bound and its rows built again. Aim: under 5 ms.
 // BM_RemoveDuplicateMascots: 1,000 pets of 300 pairs of species and stage cut
 // to one mascot a pair. Aim: under 200 us.
 // BM_FriendsDialogOpen: over the bundled art, the friends window opened by
@@ -216,7 +220,12 @@
 #include "game/hud/talismans/TalismanInfoDialog.h"
 #include "game/hud/talismans/TalismanModifyDialog.h"
 #include "game/hud/alliance/BrowseMascotsDialog.h"
+#include "game/hud/alliance/AllianceDialog.h"
+#include "game/hud/alliance/AllianceListPanels.h"
+#include "game/hud/alliance/AllianceMemberScrollCollection.h"
+#include "game/hud/alliance/AllianceScrollCollection.h"
 #include "game/hud/alliance/CreateAlliancePanel.h"
+#include "game/hud/alliance/MyAlliancePanel.h"
 #include "engine/creatures/TalismanManager.h"
 #include "engine/records/CrystalDataVO.h"
 #include "engine/records/TalismanCrystalDataVO.h"
@@ -2437,6 +2446,93 @@ void BM_OpenOpponentCard(benchmark::State& state) {
         state.SkipWithError("no card of an opponent with a party of six");
 }
 BENCHMARK(BM_OpenOpponentCard)->Unit(benchmark::kMicrosecond);
+
+
+// ---- the alliance window ----
+
+// The player leads alliance 57 of 50 members.
+void allianceBenchFiftyMembers() {
+    auto members = rt::Array::create();
+    for (int32_t index = 0; index < 50; ++index) {
+        auto member = rt::Object::create();
+        member->set("player_id", rt::Value(index == 0 ? 42 : 900000 + index));
+        member->set("name", rt::Value("M" + std::to_string(index)));
+        member->set("alliance_id", rt::Value(57));
+        member->set("alliance_rank", rt::Value(index == 0 ? 0 : 4));
+        member->set("medals", rt::Value(index * 10));
+        members->push(rt::Value(member));
+    }
+    auto data = rt::Object::create();
+    data->set("id", rt::Value(57));
+    data->set("name", rt::Value("Night Owls"));
+    data->set("member_count", rt::Value(50));
+    data->set("members", rt::Value(members));
+    auto reply = rt::Object::create();
+    reply->set("success", rt::Value(true));
+    reply->set("alliance_id", rt::Value(57));
+    reply->set("alliance_rank", rt::Value(0));
+    reply->set("alliance_data", rt::Value(data));
+    managers::AllianceManager::onPlayerAllianceResponse(rt::Value(reply));
+}
+
+void BM_AllianceDialogOpen(benchmark::State& state) {
+    DialogBenchRuntime runtime;
+    MemberBenchWorld world(runtime);
+    if (!world.loaded) {
+        state.SkipWithError("no bundled art at " VEX_BUNDLED_ART);
+        return;
+    }
+    allianceBenchFiftyMembers();
+    for (auto _ : state) {
+        auto window = game::hud::HudElement::create<game::hud::dialog::AllianceDialog>(-1);
+        managers::DialogManager::pushDialog(window);
+        game::hud::HudManager::update();
+        const auto& panel = window->myAlliancePanel();
+        if (!panel || !panel->memberList() || panel->memberList()->rows().size() != 50) {
+            state.SkipWithError("the window shows no 50 members");
+            break;
+        }
+        window->close();
+    }
+    game::hud::HudManager::update();
+}
+BENCHMARK(BM_AllianceDialogOpen)->Unit(benchmark::kMicrosecond);
+
+void BM_AllianceListRebuild50(benchmark::State& state) {
+    DialogBenchRuntime runtime;
+    MemberBenchWorld world(runtime);
+    if (!world.loaded) {
+        state.SkipWithError("no bundled art at " VEX_BUNDLED_ART);
+        return;
+    }
+    auto list = rt::Array::create();
+    for (int32_t index = 0; index < 50; ++index) {
+        auto alliance = rt::Object::create();
+        alliance->set("id", rt::Value(100 + index));
+        alliance->set("name", rt::Value("Pack " + std::to_string(index)));
+        alliance->set("member_count", rt::Value(index));
+        list->push(rt::Value(alliance));
+    }
+    const auto alliances = managers::AllianceManager::updateAllianceVOs(list);
+    auto window = game::hud::HudElement::create<game::hud::dialog::AllianceDialog>(-1);
+    managers::DialogManager::pushDialog(window);
+    game::hud::HudManager::update();
+    const auto& search = window->searchAlliancesPanel();
+    if (!search || !search->list()) {
+        state.SkipWithError("the window has no search list");
+        return;
+    }
+    for (auto _ : state) {
+        search->setAllianceList(alliances);
+        if (search->list()->rows().size() != 50) {
+            state.SkipWithError("not 50 rows");
+            break;
+        }
+    }
+    window->close();
+    game::hud::HudManager::update();
+}
+BENCHMARK(BM_AllianceListRebuild50)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

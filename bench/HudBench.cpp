@@ -107,6 +107,9 @@
 // in Release).
 // BM_PlanetListTap: a tap on that flattened list beside all 20 planets'
 // rectangles (aim: under 20 us in Release).
+// BM_MemberListRebuild50: the alliance window's member list of 50 members
+// sorted, its rows built and drawn once (aim: under 8 ms in Release).
+// BM_MemberRowRedraw: one of its rows drawn again (aim: under 50 us in Release).
 
 #include "BenchHomeWorld.h"
 #include "art/ArtLibrary.h"
@@ -236,6 +239,9 @@
 #include "game/hud/talismans/TalismanSelectButton.h"
 #include "managers/buildings/EconomyServices.h"
 // the alliance chat page
+#include "game/hud/AllianceBinding.h"
+#include "game/hud/alliance/AllianceMemberScrollCollection.h"
+#include "game/hud/alliance/AllianceMemberScrollCollectionItem.h"
 #include "game/hud/chat/AllianceChatPanel.h"
 #include "game/hud/chat/ChatScrollCollection.h"
 #include "game/hud/chat/GlobalChatPanel.h"
@@ -2381,5 +2387,78 @@ void BM_GlobalChatMuteAuthor(benchmark::State& state) {
         state.SkipWithError("muting one author did not darken exactly their ten rows");
 }
 BENCHMARK(BM_GlobalChatMuteAuthor)->Unit(benchmark::kMicrosecond);
+
+// ---- the alliance window's member list ----
+
+// The list over the bundled art bound to the player's alliance 57 of 50
+// members (medals all different), as the alliance panel binds it.
+struct HudBenchMemberList {
+    HudBenchTournamentList<game::hud::AllianceMemberScrollCollection> bench{"AllianceMemberListMC"};
+
+    HudBenchMemberList() {
+        if (!bench.list)
+            return;
+        managers::AllianceManager::reset();
+        auto members = rt::Array::create();
+        for (int32_t index = 0; index < 50; ++index) {
+            auto member = rt::Object::create();
+            member->set("player_id", rt::Value(index == 0 ? 42 : 900000 + index));
+            member->set("name", rt::Value("M" + std::to_string(index)));
+            member->set("alliance_id", rt::Value(57));
+            member->set("alliance_rank", rt::Value(index == 0 ? 0 : 4));
+            member->set("medals", rt::Value((index * 37) % 50 * 10));
+            members->push(rt::Value(member));
+        }
+        auto data = rt::Object::create();
+        data->set("id", rt::Value(57));
+        data->set("name", rt::Value("Night Owls"));
+        data->set("members", rt::Value(members));
+        auto reply = rt::Object::create();
+        reply->set("success", rt::Value(true));
+        reply->set("alliance_id", rt::Value(57));
+        reply->set("alliance_rank", rt::Value(0));
+        reply->set("alliance_data", rt::Value(data));
+        managers::AllianceManager::onPlayerAllianceResponse(rt::Value(reply));
+        game::hud::HudVariableManager::addToHash(bench.list->getRootName() + ".alliance",
+                                                 game::hud::AllianceBinding::of(managers::AllianceManager::playerAlliance()));
+    }
+    ~HudBenchMemberList() { managers::AllianceManager::reset(); }
+};
+
+void BM_MemberListRebuild50(benchmark::State& state) {
+    HudBenchMemberList members;
+    if (!members.bench.list) {
+        state.SkipWithError("no member list over " VEX_BUNDLED_ART);
+        return;
+    }
+    for (auto _ : state) {
+        members.bench.list->rebuildCollection();
+        game::hud::HudManager::update();
+    }
+    if (members.bench.list->rows().size() != 50)
+        state.SkipWithError("not 50 rows");
+}
+BENCHMARK(BM_MemberListRebuild50)->Unit(benchmark::kMicrosecond);
+
+void BM_MemberRowRedraw(benchmark::State& state) {
+    HudBenchMemberList members;
+    if (!members.bench.list) {
+        state.SkipWithError("no member list over " VEX_BUNDLED_ART);
+        return;
+    }
+    members.bench.list->rebuildCollection();
+    game::hud::HudManager::update();
+    const auto rows = members.bench.list->rows();
+    if (rows.size() != 50) {
+        state.SkipWithError("not 50 rows");
+        return;
+    }
+    const auto& row = rows[7];
+    for (auto _ : state) {
+        row->updateDisplay();
+        game::hud::HudManager::update();
+    }
+}
+BENCHMARK(BM_MemberRowRedraw)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

@@ -251,7 +251,7 @@ struct ProbeStep {
 
 bool isProbeDialogStep(const std::string& op) {
     return op == "open" || op == "close-active" || op == "curtain" || op == "unlock" || op == "answer" ||
-           op == "tap" || op == "type";
+           op == "tap" || op == "type" || op == "reply";
 }
 
 constexpr double kProbeFirstFrameMs = 10000;
@@ -272,7 +272,7 @@ std::vector<ProbeStep> readProbeScript(const std::string& path) {
         }
         if (isProbeDialogStep(step.op)) {
             step.words = probeStepWords(line.rest, step.op);
-            const size_t least = step.op == "close-active" ? 0 : step.op == "type" ? 2 : 1;
+            const size_t least = step.op == "close-active" ? 0 : step.op == "type" || step.op == "reply" ? 2 : 1;
             if (step.words.size() < least || step.frame < 1 ||
                 ((step.op == "unlock" || step.op == "answer" || step.op == "tap") && step.words.size() != 1))
                 throw std::runtime_error(line.where + ": " + step.op + " wants a frame and its words");
@@ -565,6 +565,8 @@ public:
     }
     // The probe's player has not answered the rating question until a rate or feedback press.
     bool canViewRateAppDialog() override { return !m_RateAnswered; }
+    // The alliance window opens whatever the player's comm tower: the window is what a run examines.
+    bool getAlliancesUnlocked() override { return true; }
     void setNewRateAppLastVersion(const std::string&) override { m_RateAnswered = true; }
     void setPlayerName(const std::string& name, std::function<void()>) override {
         m_Out << m_Frame << " callback setPlayerName " << name << '\n';
@@ -1173,6 +1175,8 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
                     probeType(step.words[0], step.words[1], root.get(), frame, out);
                 else if (ProbeChat::isStep(step.op))
                     chat.runStep(step.words);
+                else if (step.op == "reply")
+                    ProbeSocialTrace::reply(step.words[0], step.words[1]);
                 else if (ProbeSocialTrace::isStep(step.op))
                     socialTrace.runStep(root.get(), step.op, step.words.empty() ? std::string() : step.words[0]);
                 else if (ProbeTournaments::isStep(step.op))
@@ -1374,8 +1378,8 @@ std::vector<std::string> probeStepWords(std::istream& words, const std::string& 
             rest.erase(0, 1);
         if (!rest.empty())
             result.push_back(rest);
-    } else if (op == "open") {
-        // "open <creator> [<json>]": the JSON is the rest of the line.
+    } else if (op == "open" || op == "reply") {
+        // "open <creator> [<json>]", "reply <service> <json>": the JSON is the rest of the line.
         if (words >> word)
             result.push_back(word);
         std::string rest;

@@ -6,6 +6,7 @@
 #include "game/hud/HudVariableManager.h"
 #include "game/hud/AllianceBinding.h"
 #include "game/hud/alliance/AllianceMemberScrollCollection.h"
+#include "game/hud/alliance/AllianceScrollCollection.h"
 #include "game/hud/alliance/AllianceMemberScrollCollectionItem.h"
 #include "game/hud/buttons/ButtonElement.h"
 #include "game/hud/chat/AllianceChatPanel.h"
@@ -21,6 +22,7 @@
 #include "rt/platform/NativeStage.h"
 #include "game/hud/common/AllianceMemberOptions.h"
 #include "managers/alliance/AllianceManager.h"
+#include "managers/alliance/AllianceVO.h"
 #include "managers/alliance/vo/AllianceMessageVO.h"
 #include "managers/session/TransactionManager.h"
 #include "managers/social/FriendsInfoVO.h"
@@ -111,6 +113,7 @@ ProbeSocialTrace::ProbeSocialTrace(ProbeSocialOptions options, const int& frame,
 
 ProbeSocialTrace::~ProbeSocialTrace() {
     if (m_Options.traceChatRows) {
+        game::hud::AllianceScrollCollection::setLayoutObserver(nullptr);
         game::hud::ChatScrollCollection::setLayoutObserver(nullptr);
         game::hud::GlobalChatScrollCollection::setLayoutObserver(nullptr);
     }
@@ -208,6 +211,18 @@ void ProbeSocialTrace::setUp() {
                 }
                 m_Out << '\n';
             });
+        game::hud::AllianceScrollCollection::setLayoutObserver(
+            [this](const game::hud::AllianceScrollCollection& list) {
+                m_Out << m_Frame << " rows ";
+                const auto rows = list.rows();
+                const auto& alliances = list.shownAlliances();
+                if (rows.empty())
+                    m_Out << '-';
+                for (size_t index = 0; index < rows.size() && index < alliances.size(); ++index)
+                    m_Out << (index ? "," : "") << alliances[index]->id << ':' << probeSocialRounded(rows[index]->y())
+                          << ':' << probeSocialRounded(rows[index]->height());
+                m_Out << '\n';
+            });
         game::hud::ChatScrollCollection::setLayoutObserver([this](const game::hud::ChatScrollCollection& list) {
             m_Out << m_Frame << " rows ";
             const auto rows = list.rows();
@@ -268,6 +283,20 @@ void ProbeSocialTrace::setUp() {
     }
 }
 
+void ProbeSocialTrace::reply(const std::string& service, const std::string& json) {
+    rt::Value decoded;
+    try {
+        decoded = formats::json::JSON::decode(json);
+    } catch (const std::exception& error) {
+        throw std::runtime_error("reply " + service + ": " + error.what());
+    }
+    const auto entry = decoded.as<rt::Array>();
+    if (!entry)
+        throw std::runtime_error("reply " + service + " wants a JSON list, as the server's reply entry");
+    if (!managers::TransactionManager::answerHeld(service, entry))
+        throw std::runtime_error("reply: no unanswered " + service + " (recorded with --print-sends)");
+}
+
 void ProbeSocialTrace::runStep(game::hud::HudElement* root, const std::string& op, const std::string& word) {
     if (op == "members") {
         auto* list = probeSocialMemberList(root);
@@ -307,6 +336,22 @@ void ProbeSocialTrace::runStep(game::hud::HudElement* root, const std::string& o
         return;
     }
     if (op == "options") {
+        if (auto* members = probeSocialMemberList(root)) {
+            // A member list: the options button of that member's row, tapped as a player taps it.
+            const double id = rt::num::toNumber(word);
+            std::shared_ptr<game::hud::ButtonElement> button;
+            for (const auto& row : members->rows())
+                if (std::isfinite(id) && row->member() && row->member()->friendID == id)
+                    button = row->button("OptionsButtonMC");
+            if (!button)
+                throw std::runtime_error("options: no row with an options button for member " + word);
+            game::hud::ButtonElement::resetClickLock();
+            const auto press = button->pressAsPlayer();
+            if (press != game::hud::ButtonElement::PlayerPress::Pressed)
+                m_Out << m_Frame << " options " << word << ' ' << game::hud::ButtonElement::playerPressWord(press)
+                      << '\n';
+            return;
+        }
         auto& list = probeSocialGlobalList(root, op);
         const double id = rt::num::toNumber(word);
         const auto row = std::isfinite(id) ? list.getGlobalChatScrollItem(rt::num::toInt32(id)) : nullptr;

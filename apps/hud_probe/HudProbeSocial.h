@@ -30,7 +30,7 @@ namespace hudprobe {
 // enabled or disabled as the chat window does it. With --trace-list each layout of a chat list
 // prints "<frame> rows <message id>:<y>:<height>,…" (the rows in order, y and height in the
 // content). Script line "<frame> options <message id>": a tap on the options button of that row
-// of the global chat list (scrolled into the window first when it is out of it); "<frame> press <ArtClass>": a tap on that button of the open options
+// of the --symbol root's member list (by member id) or else of the global chat list (scrolled into the window first when it is out of it); "<frame> press <ArtClass>": a tap on that button of the open options
 // popup. With --trace-options each redraw of the popup prints "<frame> options <author|none> at
 // <x> <y> shown <ArtClass>:<y>:<h>,…|- bg <h>".
 struct ProbeSocialOptions {
@@ -63,6 +63,10 @@ public:
     // "members": the player's alliance bound to the root's member list and its rows rebuilt (with
     // --trace-list, "<frame> rows <member id>:<y>:<height>,…").
     void runStep(game::hud::HudElement* root, const std::string& op, const std::string& word);
+    // "reply <service> <json list>": the list answers the oldest unanswered transaction of the
+    // service (recorded with --print-sends), as the server's reply entry (its first item stands
+    // for the header).
+    static void reply(const std::string& service, const std::string& json);
 
 private:
     ProbeSocialOptions m_Options;

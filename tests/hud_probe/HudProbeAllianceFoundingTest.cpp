@@ -142,11 +142,12 @@ TEST(HudProbeAllianceFounding, TheMemberListShowsTheFullMembersMostMedalsFirst) 
                             << R"({"player_id": 900004, "alliance_id": 57, "alliance_rank": 7, "medals": 800},)"
                             << R"({"player_id": 900005, "alliance_id": 57, "alliance_rank": 5, "medals": 100}]}})";
     auto arguments = foundingProbeBase();
-    for (const char* more : {"--symbol", "AllianceMemberListMC", "--trace-list", "--player-alliance"})
+    for (const char* more : {"--symbol", "AllianceMemberListMC", "--trace-list", "--trace-options", "--tree",
+                             "--geometry", "--player-alliance"})
         arguments.emplace_back(more);
     arguments.push_back(alliance.string());
     arguments.emplace_back("--script");
-    arguments.push_back(foundingProbeScript(folder, "1 members\n"));
+    arguments.push_back(foundingProbeScript(folder, "1 members\n2 options 900002\n"));
     std::string out;
     std::string err;
     ASSERT_EQ(foundingProbeRun(arguments, out, err), 0) << err;
@@ -171,6 +172,20 @@ TEST(HudProbeAllianceFounding, TheMemberListShowsTheFullMembersMostMedalsFirst) 
         ++index;
     }
     EXPECT_EQ(index, expected.size()) << rows[0];
+    // The positions in row order.
+    const auto positions = foundingProbeLines(out, "index$toString = ");
+    ASSERT_EQ(positions.size(), expected.size()) << out;
+    for (size_t at = 0; at < positions.size(); ++at)
+        EXPECT_NE(positions[at].find("index$toString = \"" + std::to_string(at + 1) + "\""), std::string::npos)
+            << positions[at];
+    // The options of the first row (900002): the panel beside its options button, at the button's y.
+    const auto options = foundingProbeLines(out, "2 options 900002 at ");
+    ASSERT_FALSE(options.empty()) << out;
+    double x = 0, atY = 0;
+    std::istringstream(options.back().substr(std::string("2 options 900002 at ").size())) >> x >> atY;
+    EXPECT_DOUBLE_EQ(atY, 11) << options.back();
+    EXPECT_GT(x, 384) << options.back();
+    EXPECT_EQ(foundingProbeLines(out, "2 options 900002 ").size(), options.size()) << "the tap was refused: " << out;
 }
 
 } // namespace

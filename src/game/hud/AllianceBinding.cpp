@@ -11,6 +11,10 @@ RT_DEFINE_CLASS(AllianceBinding, "com.vexmoor.game.hud", rt::Object, [](rt::Clas
         .reader("points", &AllianceBinding::points)
         .reader("minMedalCount", &AllianceBinding::minMedalCount)
         .reader("isPrivate", &AllianceBinding::isPrivate)
+        .reader("isPrivateName", &AllianceBinding::isPrivateName)
+        .reader("memberCount", &AllianceBinding::memberCount)
+        .reader("maxMemberCount", &AllianceBinding::maxMemberCount)
+        .reader("trophies", &AllianceBinding::trophies)
         .reader("getIconFilename", &AllianceBinding::getIconFilename);
 })
 AllianceBinding::AllianceBinding(std::shared_ptr<managers::AllianceVO> alliance) : m_Alliance(std::move(alliance)) {}
@@ -50,6 +54,22 @@ int32_t AllianceBinding::isPrivate() const {
 
 int32_t AllianceBinding::points() const {
     return m_Alliance->points();
+}
+
+std::string AllianceBinding::isPrivateName() const {
+    return m_Alliance->isPrivateName();
+}
+
+int32_t AllianceBinding::memberCount() const {
+    return m_Alliance->memberCount;
+}
+
+int32_t AllianceBinding::maxMemberCount() const {
+    return m_Alliance->maxMemberCount();
+}
+
+int32_t AllianceBinding::trophies() const {
+    return m_Alliance->trophies;
 }
 
 std::string AllianceBinding::getIconFilename() const {

@@ -16,7 +16,7 @@ namespace game::hud {
 
 // The HUD value of an alliance record (no runtime object itself), as bound
 // under "alliance": the art reads its id, name, description, points, minimum
-// medals, privacy and emblem file.
+// medals, privacy (and its name), member counts, trophies and emblem file.
 class AllianceBinding : public rt::Object {
     RT_DECLARE_CLASS(AllianceBinding)
 public:
@@ -34,6 +34,11 @@ public:
     int32_t points() const;
     int32_t minMedalCount() const;
     int32_t isPrivate() const;
+    // The localised "open" or "private".
+    std::string isPrivateName() const;
+    int32_t memberCount() const;
+    int32_t maxMemberCount() const;
+    int32_t trophies() const;
     std::string getIconFilename() const;
 
 private:

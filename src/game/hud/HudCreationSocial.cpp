@@ -3,6 +3,7 @@
 #include "engine/app/LocalizationManager.h"
 #include "game/hud/HudCreationVariants.h"
 #include "game/hud/HudServices.h"
+#include "game/hud/alliance/AllianceDialog.h"
 #include "game/hud/alliance/AllianceInfoDialog.h"
 #include "game/hud/alliance/BrowseMascotsDialog.h"
 #include "game/hud/alliance/CreateJoinMessageDialog.h"
@@ -30,7 +31,7 @@ std::shared_ptr<dialog::AllianceDialog> HudCreationManager::allianceDialog(int32
             open->updateDisplay();
             return open;
         }
-        return push(pending<dialog::AllianceDialog>(allianceId));
+        return push(HudElement::create<dialog::AllianceDialog>(allianceId));
     }
     // Still locked: with nothing else open, the comm tower to upgrade is shown first.
     if (!managers::DialogManager::hasDialog()) {

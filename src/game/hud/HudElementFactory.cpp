@@ -141,6 +141,9 @@
 #include "game/hud/alliance/CreateAlliancePanel.h"
 #include "game/hud/alliance/AllianceMemberScrollCollection.h"
 #include "game/hud/alliance/AllianceMemberScrollCollectionItem.h"
+#include "game/hud/alliance/AllianceListPanels.h"
+#include "game/hud/alliance/AllianceScrollCollection.h"
+#include "game/hud/alliance/MyAlliancePanel.h"
 // battle log rows, the log-in report's entries and the chat's replay cards
 #include "game/hud/battle/BattleAttackRecord.h"
 #include "game/hud/battle/InboxScrollCollection.h"
@@ -462,6 +465,23 @@ const std::unordered_map<std::string_view, HudElementFactoryEntry>& hudElementFa
           {}}},
         {"AllianceMemberScrollCollectionItem",
          {&hudElementFactoryPlain<AllianceMemberScrollCollectionItem>, &hudElementFactoryButtonSound}},
+        // the alliance window's panels, its lists of alliances and their rows
+        {"MyAlliancePanel", {&hudElementFactoryPlain<MyAlliancePanel>, {}}},
+        {"JoinAlliancePanel", {&hudElementFactoryPlain<JoinAlliancePanel>, {}}},
+        {"SearchAlliancesPanel", {&hudElementFactoryPlain<SearchAlliancesPanel>, {}}},
+        {"AllianceScrollCollection",
+         {[](const std::shared_ptr<rt::DisplayObject>& display, HudElement* parent, HudConstruction) {
+              // Art without the list's content container stays a plain element, with one error line.
+              try {
+                  return HudElementFactory::ElementPtr(HudElement::create<AllianceScrollCollection>(display, parent));
+              } catch (const rt::Error& error) {
+                  rt::Log::error(kHudElementFactoryLog,
+                                 std::string(error.what()) + "; the alliance list shows as a plain element");
+                  return HudElementFactory::ElementPtr(HudElement::create<HudElement>(display, parent));
+              }
+          },
+          {}}},
+        {"AllianceScrollCollectionItem", {&hudElementFactoryPlain<AllianceScrollCollectionItem>, {}}},
         // battle log rows, the log-in report's entries and the chat's replay cards
         {"BattleAttackRecord", {&hudElementFactoryPlain<BattleAttackRecord>, {}}},
         {"LoginBattleReportObject", {&hudElementFactoryPlain<LoginBattleReportObject>, {}}},

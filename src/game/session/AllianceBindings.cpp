@@ -5,6 +5,7 @@
 #include "engine/tiles/Tile.h"
 #include "game/hud/HudCreationManager.h"
 #include "game/hud/HudManager.h"
+#include "game/hud/alliance/AllianceDialog.h"
 #include "game/hud/dialog/pending/PendingSocialDialogs.h"
 #include "game/player/Player.h"
 #include "game/session/Debug.h"

@@ -212,6 +212,28 @@ void TransactionManager::purge(std::string_view serviceName, const rt::ObjectPtr
         purgeQueue(*s_RetryQueue, kPurgeTypeCancel, serviceName, condition);
 }
 
+bool TransactionManager::answerHeld(std::string_view serviceName, const rt::ArrayPtr& entry) {
+    for (Batch& batch : s_PromiseQueue) {
+        for (size_t index = 0; index < batch.size(); ++index) {
+            const TransactionPtr transaction = batch[index];
+            if (transaction->m_Name != serviceName)
+                continue;
+            batch.erase(batch.begin() + static_cast<std::ptrdiff_t>(index));
+            removeCallback(transaction->m_CallbackId);
+            auto reply = rt::Array::create();
+            auto header = rt::Object::create();
+            header->set("serviceName", rt::Value(std::string(serviceName)));
+            reply->push(rt::Value(header));
+            for (uint32_t at = 1; entry && at < entry->length(); ++at)
+                reply->push(entry->at(at));
+            if (transaction->m_Function)
+                transaction->m_Function(reply);
+            return true;
+        }
+    }
+    return false;
+}
+
 void TransactionManager::purgeQueue(Batch& batch, uint32_t purgeType, std::string_view serviceName,
                                     const rt::ObjectPtr& condition) {
     for (size_t index = 0; index < batch.size();) {

@@ -109,6 +109,11 @@ public:
     static void setQueueObserver(QueueObserver observer) { s_QueueObserver = std::move(observer); }
     // Tools that only record: while held, what is queued stays queued and nothing is sent.
     static void setSendingHeld(bool held) { s_SendingHeld = held; }
+    // Tools that only record: answers the oldest unsent transaction of the
+    // service with `entry` as if the server had replied (its first item
+    // stands for the reply's header, which names the service); false when
+    // none is queued. The transaction is not sent afterwards.
+    static bool answerHeld(std::string_view serviceName, const rt::ArrayPtr& entry);
     static void addPreTransactionCallback(PreTransactionCallback callback);
     static void removePreTransactionCallback(const PreTransactionCallback& callback);
 

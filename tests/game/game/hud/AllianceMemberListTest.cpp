@@ -13,6 +13,9 @@
 #include "managers/alliance/AllianceVO.h"
 #include "managers/loot/GiftServices.h"
 #include "managers/social/PlayerInfoVO.h"
+#include "managers/ui/PlayerTitleManager.h"
+#include "managers/ui/vo/PlayerTitle.h"
+#include "rt/text/TextField.h"
 #include "rt/display/DisplayObjectContainer.h"
 
 #include <gtest/gtest.h>
@@ -313,6 +316,204 @@ TEST_F(AllianceMemberListTest, ARowsGiftGoesToItsMemberFromTheAllianceAndDisable
         << "the gift opened no card";
     managers::GiftServices::install(previous);
     engine::MathUtils::setRandomSource(std::move(previousRandom));
+}
+
+
+TEST_F(AllianceMemberListTest, ACardWaitsForTheRecordAndTapsWhileItLoadsOpenNoSecond) {
+    struct Case {
+        const char* what;
+        int32_t id;
+        bool registeredElsewhere;
+    };
+    const Case cases[] = {{"a member not loaded yet", 900003, false}, {"a record another caller is loading", 900002, true}};
+    const auto cards = [] {
+        int count = 0;
+        for (const auto& dialog : managers::DialogManager::queueSnapshot())
+            count += dynamic_cast<game::hud::dialog::PlayerInfoDialog*>(dialog.get()) ? 1 : 0;
+        return count;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        managers::DialogManager::reset();
+        if (m_ListHost)
+            m_ListHost->cleanup();
+        m_ListHost.reset();
+        joinWith(0, {{900003, 4, 50}, {900002, 4, 40}});
+        game::Player::PlayerPtr elsewhere;
+        if (c.registeredElsewhere) {
+            auto options = rt::Object::create();
+            options->set("playerID", rt::Value(c.id));
+            options->set("leaderboardPlayer", rt::Value(true));
+            elsewhere = game::Player::create(rt::Value(options));
+            ASSERT_FALSE(elsewhere->m_PlayerDataLoaded);
+        }
+        const auto row = rowOf(c.id);
+        ASSERT_TRUE(row);
+        pressRow(row);
+        const auto record = game::Player::getInstance(c.id);
+        ASSERT_TRUE(record);
+        EXPECT_EQ(cards(), 0) << "no card over a record still loading";
+        EXPECT_NE(HudManager::loadingSummary().find("AllianceMemberScrollCollectionItem"), std::string::npos);
+        // Taps while it loads.
+        pressRow(row);
+        pressRow(row);
+        EXPECT_EQ(cards(), 0);
+        EXPECT_EQ(game::Player::getInstance(c.id), record) << "one record";
+        record->m_PlayerDataLoaded = true;
+        record->dispatchEventWith(game::Player::EVENT_PLAYER_DATA_LOADED);
+        HudManager::update();
+        EXPECT_EQ(cards(), 1);
+        EXPECT_EQ(HudManager::loadingSummary().find("AllianceMemberScrollCollectionItem"), std::string::npos)
+            << "the key ended, not stacked";
+        managers::DialogManager::reset();
+        HudManager::update();
+        if (elsewhere)
+            elsewhere->cleanup();
+    }
+}
+
+TEST_F(AllianceMemberListTest, ArtWithoutTheRowsTitleOrOptionsOrTheListsWindowSkipsThatPartWithOneErrorLine) {
+    struct Case {
+        const char* what;
+        const char* symbol;
+        const char* removed;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"row without its title", AllianceMemberScrollCollection::kRowSymbol, "title", "no \"title\""},
+        {"row without its options", AllianceMemberScrollCollection::kRowSymbol, "optionsBtn", "no \"optionsBtn\""},
+        {"list without its window", "AllianceMemberListMC", "window", "no MaskObjectMC"},
+    };
+    joinWith(0, {{900003, 4, 50}, {900002, 4, 40}});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> errors;
+        const auto previous = rt::Log::setSink([&errors](rt::LogLevel level, std::string_view, std::string_view line) {
+            if (level >= rt::LogLevel::Error)
+                errors.emplace_back(line);
+        });
+        auto holder = rt::Sprite::create();
+        holder->setName(std::string("host") + c.removed);
+        runtime().stage().addChild(holder);
+        auto host = game::hud::HudElement::create<game::hud::HudElement>(holder, nullptr);
+        auto art = art::ArtLibrary::create(c.symbol);
+        ASSERT_TRUE(art);
+        auto* container = dynamic_cast<rt::DisplayObjectContainer*>(art.get());
+        ASSERT_TRUE(container && container->getChildByName(c.removed));
+        container->removeChild(container->getChildByName(c.removed).get());
+        art->setName("part");
+        holder->addChild(art);
+        const bool isRow = std::string(c.symbol) == AllianceMemberScrollCollection::kRowSymbol;
+        if (isRow)
+            game::hud::HudVariableManager::addToHash(host->getHudElementName("friend", "part"),
+                                                     game::hud::FriendsInfoBinding::of(member(900003)));
+        else
+            game::hud::HudVariableManager::addToHash(host->getHudElementName("alliance", "part"),
+                                                     game::hud::AllianceBinding::of(AllianceManager::playerAlliance()));
+        game::hud::HudManager::checkDisplay(art, host.get(), true);
+        if (isRow) {
+            const auto row = host->getChildElement<AllianceMemberScrollCollectionItem>();
+            ASSERT_TRUE(row);
+            for (int redraw = 0; redraw < 3; ++redraw)
+                row->updateDisplay();
+            HudManager::update();
+            if (std::string(c.removed) == "optionsBtn") {
+                const auto options = row->button("OptionsButtonMC");
+                EXPECT_TRUE(!options || !options->getDisplay()->visible()) << "no options without their place";
+            }
+        } else {
+            const auto list = host->getChildElement<AllianceMemberScrollCollection>();
+            ASSERT_TRUE(list);
+            list->rebuildCollection();
+            list->rebuildCollection();
+            HudManager::update();
+            EXPECT_EQ(list->rows().size(), 3u);
+            EXPECT_DOUBLE_EQ(list->scrollLimit(), 0) << "no scroll limit";
+        }
+        rt::Log::setSink(previous);
+        size_t matching = 0;
+        for (const std::string& line : errors)
+            matching += line.find(c.error) != std::string::npos ? 1 : 0;
+        EXPECT_EQ(matching, 1u) << ::testing::PrintToString(errors);
+        host->cleanup();
+        holder->parent()->removeChild(holder.get());
+    }
+}
+
+TEST_F(AllianceMemberListTest, TheLastGiftSlotUsedDisablesEveryRowsGift) {
+    joinWith(0, {{900003, 4, 50}, {900002, 4, 40}, {900001, 4, 30}});
+    auto& shown = list();
+    size_t others = 0;
+    for (const auto& row : shown.rows()) {
+        if (row->member()->friendID == 42)
+            continue;
+        ++others;
+        EXPECT_TRUE(row->button("GiftButtonMC")->m_ButtonEnabled) << row->member()->friendID;
+    }
+    ASSERT_EQ(others, 3u);
+    // Gifts to players outside the list use up every slot.
+    for (int32_t given = 0; given < 100 && m_Local->canGiveGift(-1); ++given)
+        m_Local->addGivenGiftToPlayer(800000 + given);
+    ASSERT_FALSE(m_Local->canGiveGift(-1));
+    m_Local->dispatchEventWith(game::Player::kEventGiveGift);
+    HudManager::update();
+    for (const auto& row : shown.rows())
+        EXPECT_FALSE(row->button("GiftButtonMC")->m_ButtonEnabled) << row->member()->friendID;
+}
+
+
+TEST_F(AllianceMemberListTest, ACachedTitleShowsOnceWithItsColourMovesNameAndRankAndTintsTheRow) {
+    const auto title = managers::PlayerTitleManager::getPlayerTitle(1);
+    ASSERT_TRUE(title);
+    // 900003's summary with title 1 is cached before the rows are built; 900002 has none.
+    const auto summaries = [](int32_t id, int32_t playerTitle) {
+        auto list = rt::Array::create();
+        auto object = rt::Object::create();
+        object->set("player_id", rt::Value(id));
+        object->set("name", rt::Value("M" + std::to_string(id)));
+        object->set("playerTitle", rt::Value(playerTitle));
+        list->push(rt::Value(object));
+        managers::PlayerInfoManager::playerInfosFromArray(list);
+    };
+    summaries(900003, 1);
+    joinWith(0, {{900003, 4, 50}, {900002, 4, 40}});
+    // The art's places, before any title moved them.
+    auto fresh = art::ArtLibrary::create(AllianceMemberScrollCollection::kRowSymbol);
+    auto* art = dynamic_cast<rt::DisplayObjectContainer*>(fresh.get());
+    ASSERT_TRUE(art);
+    const double nameY = art->getChildByName("friend$name")->y();
+    const double rankY = art->getChildByName("friend$allianceRankName")->y();
+    const auto placed = [](const AllianceMemberScrollCollectionItem& row, const char* name) {
+        return row.getDisplayAsContainer()->getChildByName(name)->y();
+    };
+    const auto tinted = [](const AllianceMemberScrollCollectionItem& row) {
+        auto* container = row.getDisplayAsContainer();
+        for (int32_t index = 0; index < container->numChildren(); ++index) {
+            const auto child = container->getChildAt(index);
+            if (art::isSymbol(child.get(), "ModalBackgroundMC"))
+                return child->colorTransform();
+        }
+        return rt::ColorTransform();
+    };
+    const auto row = rowOf(900003);
+    ASSERT_TRUE(row);
+    for (int redraw = 0; redraw < 5; ++redraw) {
+        row->updateDisplay();
+        HudManager::update();
+    }
+    EXPECT_TRUE(rowShows(*row, "title"));
+    EXPECT_EQ(rowText(*row, "title"), title->getTitle());
+    auto* titleField = dynamic_cast<rt::TextField*>(row->getDisplayAsContainer()->getChildByName("title").get());
+    EXPECT_EQ(titleField->textColor(), title->getTextColor());
+    EXPECT_DOUBLE_EQ(placed(*row, "friend$name"), nameY - 3) << "moved once";
+    EXPECT_DOUBLE_EQ(placed(*row, "friend$allianceRankName"), rankY + 3);
+    if (const auto background = title->getBackgroundColor())
+        EXPECT_EQ(tinted(*row).redMultiplier, background->redMultiplier);
+    // A member without a summary shows no title and keeps the art's places.
+    const auto plain = rowOf(900002);
+    ASSERT_TRUE(plain);
+    EXPECT_FALSE(rowShows(*plain, "title"));
+    EXPECT_DOUBLE_EQ(placed(*plain, "friend$name"), nameY);
 }
 
 } // namespace

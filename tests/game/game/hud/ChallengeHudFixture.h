@@ -21,6 +21,7 @@
 #include "game/hud/challenge/TeamChallengeSelectDialog.h"
 #include "game/hud/common/HudText.h"
 #include "game/hud/dialog/pending/PendingBattleDialogs.h"
+#include "game/hud/alliance/AllianceDialog.h"
 #include "game/hud/dialog/pending/PendingSocialDialogs.h"
 #include "game/hud/social/LeaderboardAllianceBinding.h"
 #include "game/hud/social/LeaderboardChallengeObject.h"

@@ -7,6 +7,8 @@
 #include "game/game/hud/ChallengeHudFixture.h"
 #include "game/hud/chat/ChatWindow.h"
 
+#include "managers/alliance/AllianceVO.h"
+
 #include <gtest/gtest.h>
 
 namespace vex::test {
@@ -83,7 +85,7 @@ TEST_F(ChallengeHudTest, ButtonsOpenProfilesAndStandingsAndCloseCleansUp) {
     hud.leftAllianceProfile()->trigger();
     auto* left = managers::DialogManager::getDialogByType<AllianceDialog>();
     ASSERT_TRUE(left);
-    EXPECT_EQ(left->arguments().at(0).toInt32(), kAlliance);
+    EXPECT_EQ(left->viewedAllianceId(), kAlliance);
     left->close();
 
     // Standings: the map stops taking touches until the standings close.
@@ -290,7 +292,7 @@ TEST_F(ChallengeHudTest, BadgesOpenTheirAllianceAndTheDefenderShowsItsEmblem) {
     rightTeam->onAllianceClick();
     auto* opened = managers::DialogManager::getDialogByType<game::hud::dialog::AllianceDialog>();
     ASSERT_TRUE(opened);
-    EXPECT_EQ(opened->arguments().at(0).toInt32(), 77);
+    EXPECT_EQ(opened->viewedAllianceId(), 77);
     opened->close();
 
     auto badge = hostOf("ChallengePlanetDefenderMC", "defender");

@@ -30,7 +30,16 @@
 #include "engine/defs/loot/RewardTag.h"
 #include "game/hud/main/DailyBonusChest.h"
 #include "game/hud/store/DailyBonusDialog.h"
+#include "game/hud/alliance/AllianceDialog.h"
+#include "game/hud/alliance/AllianceListPanels.h"
+#include "game/hud/alliance/AllianceMemberScrollCollection.h"
+#include "game/hud/alliance/AllianceMemberScrollCollectionItem.h"
+#include "game/hud/alliance/AllianceScrollCollection.h"
 #include "game/hud/alliance/CreateAlliancePanel.h"
+#include "game/hud/alliance/CreateJoinMessageDialog.h"
+#include "game/hud/alliance/MyAlliancePanel.h"
+#include "managers/alliance/AllianceVO.h"
+#include "managers/ui/InputManager.h"
 #include "game/session/AllianceBindings.h"
 #include "managers/alliance/AllianceManager.h"
 #include "managers/alliance/AllianceServices.h"
@@ -99,6 +108,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -885,6 +895,113 @@ TEST_F(FoundAllianceStandin, TheLeadersEditIsStoredAndACaptainChangesPrivacyAndM
     TalismanDialogStandin::press(clock.clock(), panel->button("OkButtonMC"));
     ASSERT_TRUE(exchangeUntil([&] { return column(row) == std::vector<std::string>{"Wolf Pack|Night hunters|0|150"}; }))
         << allLog();
+}
+
+
+// ---- the alliance window ----
+
+class AllianceWindowStandin : public FoundAllianceStandin {
+protected:
+    // An alliance at the stand-in that the player founded and then handed to
+    // another player (900777 + n), so it is there without him.
+    void foundForAnother(game::Player& player, const std::string& name, int32_t n) {
+        player.setGameVar("currency", player.getGameVar("currency") + managers::AllianceManager::allianceStartCostLunar());
+        managers::AllianceManager::startAlliance(name, "", 0, 0, 0, 0, 0);
+        ASSERT_TRUE(pumpUntil([] { return managers::AllianceManager::isInAlliance(); })) << allLog();
+        auto database = openDatabase();
+        ASSERT_TRUE(database);
+        database->query("UPDATE alliance_members SET player_id = " + std::to_string(900777 + n) +
+                        " WHERE player_id = " + playerId())
+            .run();
+        game::installAllianceBindings();
+        managers::AllianceManager::refreshPlayerAlliance();
+        ASSERT_TRUE(exchangeUntil([] { return !managers::AllianceManager::isInAlliance(); })) << allLog();
+        managers::DialogManager::reset();
+    }
+    std::shared_ptr<game::hud::dialog::AllianceDialog> openWindow() {
+        auto window = game::hud::HudElement::create<game::hud::dialog::AllianceDialog>(-1);
+        managers::DialogManager::pushDialog(window);
+        game::hud::HudManager::update();
+        return window;
+    }
+    static std::vector<std::string> names(const game::hud::AllianceScrollCollection& list) {
+        std::vector<std::string> found;
+        for (const auto& alliance : list.shownAlliances())
+            found.push_back(alliance->name);
+        return found;
+    }
+    void tapRow(const rt::DisplayObject& row) {
+        clock->advance(1000);
+        const rt::Rectangle bounds = row.getBounds(game::Globals::nativeStage);
+        managers::InputManager::tapAt(rt::Point(bounds.x + bounds.width / 2, bounds.y + bounds.height / 2));
+        game::hud::HudManager::update();
+    }
+};
+
+TEST_F(AllianceWindowStandin, ANonMemberFindsAnAllianceOpensItWithItsMembersAndAsksToJoinWithAMessage) {
+    TalismanDialogStandin standin;
+    auto player = startClient();
+    ASSERT_TRUE(player && player->m_PlayerDataLoaded);
+    ASSERT_NO_FATAL_FAILURE(foundForAnother(*player, "Wolves", 0));
+    ASSERT_NO_FATAL_FAILURE(foundForAnother(*player, "Bears", 1));
+    // A client that never saw these alliances' members, as after a new start.
+    managers::AllianceManager::reset();
+    ASSERT_FALSE(managers::AllianceManager::isInAlliance());
+    game::Globals::playerName = "Zoe";
+
+    const auto window = openWindow();
+    const auto proposed = window->joinAlliancePanel()->list();
+    ASSERT_TRUE(exchangeUntil([&] { return proposed->shownAlliances().size() == 2; })) << allLog();
+    auto listed = names(*proposed);
+    std::sort(listed.begin(), listed.end());
+    EXPECT_EQ(listed, (std::vector<std::string>{"Bears", "Wolves"}));
+
+    TalismanDialogStandin::press(clock.clock(), window->searchButton());
+    const auto& search = *window->searchAlliancesPanel();
+    type(search.searchText(), "olv");
+    TalismanDialogStandin::press(clock.clock(), search.searchButton());
+    ASSERT_TRUE(exchangeUntil([&] { return !search.list()->shownAlliances().empty(); })) << allLog();
+    EXPECT_EQ(names(*search.list()), std::vector<std::string>{"Wolves"});
+
+    clearServerLog();
+    const auto rows = search.list()->rows();
+    ASSERT_EQ(rows.size(), 1u);
+    tapRow(*rows[0]);
+    const auto& panel = *window->myAlliancePanel();
+    ASSERT_TRUE(panel.visible());
+    ASSERT_TRUE(exchangeUntil([&] { return panel.memberList()->rows().size() == 1; })) << allLog();
+    EXPECT_EQ(served("getAlliance"), 1u);
+    EXPECT_EQ(panel.memberList()->rows()[0]->member()->friendID, 900777);
+
+    TalismanDialogStandin::press(clock.clock(), panel.button("JoinButtonMC"));
+    const auto message = TalismanDialogStandin::queued<game::hud::dialog::CreateJoinMessageDialog>();
+    ASSERT_TRUE(message);
+    type(message->input(), "Let me in");
+    TalismanDialogStandin::press(clock.clock(), message->acceptButton());
+    EXPECT_TRUE(window->isClosed());
+    const std::string request = "SELECT rank || '|' || request_text FROM alliance_members WHERE player_id = " + playerId();
+    ASSERT_TRUE(exchangeUntil([&] { return column(request) == std::vector<std::string>{"7|Let me in"}; }))
+        << allLog();
+}
+
+TEST_F(AllianceWindowStandin, AMembersLeaveIsStoredAsLeft) {
+    TalismanDialogStandin standin;
+    auto player = startClient();
+    ASSERT_TRUE(player && player->m_PlayerDataLoaded);
+    player->setGameVar("currency", managers::AllianceManager::allianceStartCostLunar());
+    managers::AllianceManager::startAlliance("Owls", "", 0, 0, 0, 0, 0);
+    ASSERT_TRUE(pumpUntil([] { return managers::AllianceManager::isInAlliance(); })) << allLog();
+    managers::DialogManager::reset();
+
+    const auto window = openWindow();
+    ASSERT_TRUE(window->myAlliancePanel()->visible());
+    TalismanDialogStandin::press(clock.clock(), window->myAlliancePanel()->button("LeaveButtonMC"));
+    const auto question = TalismanDialogStandin::queued<game::hud::dialog::ConfirmationDialogSimple>();
+    ASSERT_TRUE(question);
+    TalismanDialogStandin::press(clock.clock(), question->acceptButton());
+    EXPECT_TRUE(window->isClosed());
+    const std::string rank = "SELECT rank FROM alliance_members WHERE player_id = " + playerId();
+    ASSERT_TRUE(exchangeUntil([&] { return column(rank) == std::vector<std::string>{"5"}; })) << allLog();
 }
 
 } // namespace

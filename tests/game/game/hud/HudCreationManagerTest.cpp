@@ -29,6 +29,7 @@
 #include "game/hud/dialog/pending/PendingPetBuildingDialogs.h"
 #include "game/hud/dialog/pending/PendingPetCareDialogs.h"
 #include "game/hud/pets/PetInfoDialog.h"
+#include "game/hud/alliance/AllianceDialog.h"
 #include "game/hud/dialog/pending/PendingSocialDialogs.h"
 #include "game/hud/social/PetShareCompleteDialog.h"
 #include "game/hud/dialog/pending/PendingStoreDialogs.h"
@@ -507,7 +508,7 @@ TEST_F(HudCreationManagerTest, TheAllianceWindowIsReusedAndRefusedWhileLocked) {
     EXPECT_EQ(HudCreationManager::allianceDialog(57), window);
     EXPECT_EQ(window->viewedAllianceId(), 57);
     EXPECT_EQ(HudCreationManager::allianceDialog(-1), window);
-    EXPECT_EQ(window->viewedAllianceId(), 57) << "-1 keeps the alliance on view";
+    EXPECT_EQ(window->viewAllianceId(), -1) << "-1 awaits no alliance any more";
     EXPECT_EQ(count("AllianceDialog"), 1);
 
     DialogManager::reset();
@@ -703,7 +704,7 @@ TEST_F(HudCreationManagerTest, EveryCreatorMakesItsClassWithItsArgumentsInOrderA
         {[&] { H::tournamentStartAnnounceDialog(); }, "TutorialDialog", "-", "push"},
         {[&] { H::tournamentSignupAnnounceDialog(); }, "TutorialDialog", "-", "push"},
         // Alliances, social and accounts.
-        {[&] { H::allianceDialog(57); }, "AllianceDialog", "57", "push"},
+        {[&] { H::allianceDialog(57); }, "AllianceDialog", "-", "push"},
         {[&] { H::allianceInfoDialog("T", "X"); }, "AllianceInfoDialog", "-", "unshift"},
         {[&] { H::createJoinMessage(cb); }, "CreateJoinMessageDialog", "-", "push"},
         {[&] { H::mascotSelectionDialog(); }, "BrowseMascotsDialog", "-", "unshift"},

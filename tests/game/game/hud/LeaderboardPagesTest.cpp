@@ -30,6 +30,7 @@
 #include "game/hud/PlayerInfoBinding.h"
 #include "game/hud/buttons/ButtonElement.h"
 #include "game/hud/common/HudText.h"
+#include "game/hud/alliance/AllianceDialog.h"
 #include "game/hud/dialog/pending/PendingSocialDialogs.h"
 #include "game/hud/social/LeaderboardAllianceBinding.h"
 #include "game/hud/social/PlayerInfoDialog.h"
@@ -228,7 +229,7 @@ protected:
     }
     static int32_t openedAllianceId() {
         auto* opened = managers::DialogManager::getDialogByType<game::hud::dialog::AllianceDialog>();
-        const int32_t id = opened ? opened->arguments().at(0).toInt32() : -1;
+        const int32_t id = opened ? opened->viewedAllianceId() : -1;
         if (opened)
             opened->close();
         HudManager::update();
