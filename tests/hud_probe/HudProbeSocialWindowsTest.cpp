@@ -1,5 +1,6 @@
 // hud_probe's friends, leaderboards and shared-card windows: a news file of
-// three pages counted and turned in the friends window, one leaderboard
+// three pages counted and turned in the friends window (a tap on a page's
+// text opening its link once), one leaderboard
 // request at the refresh tap and none before, and the shared card's page
 // opened only when it is a web address.
 
@@ -30,7 +31,7 @@ SocialProbeRun socialProbeRun(const std::string& script, std::vector<std::string
     const auto scriptFile = dir.path() / "script.txt";
     std::ofstream(scriptFile) << script;
     const auto news = dir.path() / "news.json";
-    std::ofstream(news) << R"({"panels": [{"e": "One"}, {"e": "Two"}, {"e": "Three"}]})";
+    std::ofstream(news) << R"({"panels": [{"e": "Visit https://x.example/n now"}, {"e": "Two"}, {"e": "Three"}]})";
     for (std::string& argument : arguments) {
         if (argument == "<news>")
             argument = news.string();
@@ -57,6 +58,14 @@ TEST(HudProbeSocialWindows, TheFriendsWindowCountsTheNewsFilesPagesAndTurnsThem)
          {"2 text FriendsDialog.info$currentPanel \"1\"\n", "2 text FriendsDialog.info$totalPanel \"3\"\n",
           "10 text FriendsDialog.info$currentPanel \"2\"\n", "20 text FriendsDialog.info$currentPanel \"3\"\n"})
         EXPECT_NE(run.out.find(line), std::string::npos) << line << run.out;
+}
+
+TEST(HudProbeSocialWindows, ATapOnANewsPageWithALinkOpensItOnce) {
+    const auto run = socialProbeRun("1 open friendsDialog\n2 tap newsButton\n3 tap dailyNewsText\n",
+                                    {"--news", "<news>", "--print-urls"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("3 url https://x.example/n\n"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find(" url "), run.out.rfind(" url ")) << "one address only: " << run.out;
 }
 
 TEST(HudProbeSocialWindows, TheLeaderboardsAskOnlyAtTheRefreshTap) {

@@ -23,6 +23,7 @@
 #include "engine/defs/vo/EggDataVO.h"
 #include "engine/defs/vo/FilenameTagVO.h"
 #include "engine/playfield/vo/LevelGameDataVO.h"
+#include "game/hud/social/FriendsScrollCollection.h"
 #include "game/session/PlayfieldBindings.h"
 #include "generated/io2/PlayerSaveData.h"
 #include "managers/assets/UIManager.h"
@@ -978,6 +979,36 @@ TEST_F(HomeWorldExpansionTest, StaleBuildTableEntriesGo) {
     levelTile->tileGameData()->homeworldMove = "false";
     HM::checkPlayfieldTable({levelTile}, nullptr);
     EXPECT_EQ(m_Player->buildTable, (std::vector<std::shared_ptr<engine::Tile>>{built}));
+}
+
+// A beast sent as a reward gift needs a home first: the gift waits through the
+// placement (a cancelled one keeps it) and leaves once the beast is housed.
+TEST_F(HomeWorldTest, ABeastRewardGiftWaitsForItsHomeAndLeavesOnceHoused) {
+    using Gifts = game::hud::FriendsScrollCollection;
+    Gifts::reset();
+    auto beast = std::make_shared<engine::RewardTag>();
+    beast->m_Type = engine::RewardTag::kRewardTypeBeast;
+    beast->setId(12);
+    beast->setMonsterLevel(3);
+    Gifts::addRewardGift("beast", Gifts::kGiftSourceReferred, beast, "Ada", 1);
+    const size_t owned = m_Player->m_Pets.size();
+    const auto home = habitatOf({});
+
+    Gifts::claimRewardGift("beast");
+    EXPECT_EQ(m_Economy->screens.back(), "startTileSelect 1");
+    m_Economy->playTileSelect({home}, nullptr);
+    EXPECT_EQ(Gifts::rewardGiftIds(), std::vector<std::string>{"beast"}) << "a cancelled placement keeps the gift";
+    EXPECT_EQ(m_Player->m_Pets.size(), owned);
+
+    Gifts::claimRewardGift("beast");
+    EXPECT_EQ(Gifts::rewardGiftIds(), std::vector<std::string>{"beast"}) << "kept while the placement runs";
+    m_Economy->playTileSelect({home}, home);
+    EXPECT_TRUE(Gifts::rewardGiftIds().empty());
+    ASSERT_EQ(m_Player->m_Pets.size(), owned + 1);
+    EXPECT_EQ(m_Player->m_Pets.back()->id(), 12);
+    EXPECT_EQ(m_Player->m_Pets.back()->level(), 3);
+    EXPECT_EQ(BM::getPetHome(m_Player->m_Pets.back())->getTileLuid(), home->luid());
+    Gifts::reset();
 }
 
 } // namespace

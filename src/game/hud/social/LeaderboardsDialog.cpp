@@ -114,13 +114,19 @@ bool LeaderboardsDialog::showBoard(int32_t state) {
 }
 
 void LeaderboardsDialog::onRefreshLeaderboards(rt::MouseEvent&) {
+    // The manager keeps only the latest callback: a second press would leave its wait up for good.
+    if (m_RefreshPending)
+        return;
+    m_RefreshPending = true;
     HudManager::startLoading(kRefreshLoadingKey, true);
     const std::weak_ptr<bool> alive = m_Alive;
     managers::LeaderboardManager::refreshLeaderboardData([this, alive] {
-        if (const auto living = alive.lock(); living && *living)
+        if (const auto living = alive.lock(); living && *living) {
+            m_RefreshPending = false;
             onLeaderboardsRefreshed();
-        else
+        } else {
             HudManager::doneLoading(kRefreshLoadingKey);
+        }
     });
 }
 

@@ -61,6 +61,7 @@ private:
     bool hasAllParts() const;
 
     int32_t m_LeaderboardState = kLeaderboardPlayers;
+    bool m_RefreshPending = false;
     std::shared_ptr<LeaderboardPlayerInfos> m_PlayersLeaderboard;
     std::shared_ptr<LeaderboardAllianceInfos> m_AlliancesLeaderboard;
     std::shared_ptr<LeaderboardTournamentInfos> m_TournamentsLeaderboard;

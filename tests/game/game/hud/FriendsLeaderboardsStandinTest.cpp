@@ -201,6 +201,8 @@ TEST_F(FriendsLeaderboardsStandin, ARefreshRebuildsThePlayersBoardFromTheLedgerA
     EXPECT_TRUE(window->playersBoard()->list()->rows().empty());
     ASSERT_NO_FATAL_FAILURE(press(window->tournamentsButton()));
     ASSERT_NO_FATAL_FAILURE(press(window->refreshButton()));
+    // A second press before the reply: still one request, and the wait still ends.
+    window->refreshButton()->trigger();
     EXPECT_NE(game::hud::HudManager::loadingSummary().find(game::hud::dialog::LeaderboardsDialog::kRefreshLoadingKey),
               std::string::npos);
     ASSERT_TRUE(exchangeUntil([] { return game::hud::HudManager::loadingSummary().empty(); })) << allLog();

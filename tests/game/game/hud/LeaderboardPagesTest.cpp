@@ -740,6 +740,8 @@ TEST_F(LeaderboardsWindowTest, ARefreshAsksOnceAndWaitsWithTheBoardShownKept) {
     ASSERT_TRUE(window && window->refreshButton());
     ASSERT_EQ(tap(*window->tournamentsButton()), ButtonElement::PlayerPress::Pressed);
     ASSERT_EQ(tap(*window->refreshButton()), ButtonElement::PlayerPress::Pressed);
+    // A second press before the reply asks nothing more (its wait would never end).
+    window->refreshButton()->trigger();
     EXPECT_EQ(m_Sent, std::vector<std::string>{"getLeaderboardTopPlayersAndAlliances false"});
     EXPECT_NE(HudManager::loadingSummary().find("LeaderboardsDialog:onRefreshLeaderboards"), std::string::npos);
     EXPECT_EQ(shown(*window), "paT paT");
