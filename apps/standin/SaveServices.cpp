@@ -156,8 +156,13 @@ bool storeEnvelope(ServiceContext& context, const rt::Value& envelope, int64_t s
     if (!stored && !oldHash.empty() && oldHash != hash)
         stored = findRecord(context.database, context.playerId, oldHash);
     rt::ObjectPtr merged = stored ? decodeData(stored->data, hash) : rt::Object::create();
-    // An update carries only what changed: merge it into what is stored.
-    if (const rt::ObjectPtr changes = envelope.get(Record::kEnvelopeData).asObject()) {
+    const rt::Value sent = envelope.get(Record::kEnvelopeData);
+    if (const auto list = sent.as<rt::Array>()) {
+        // A list record (a player's muted players) goes as its whole bare
+        // list each time: it replaces what is stored, elements and all.
+        merged = list;
+    } else if (const rt::ObjectPtr changes = sent.asObject()) {
+        // An update of a record carries only what changed: merge it into what is stored.
         for (const auto& [key, value] : changes->dynamicMembers())
             merged->set(key, value);
     }

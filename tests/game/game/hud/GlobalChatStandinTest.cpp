@@ -194,7 +194,10 @@ protected:
 
 TEST_F(GlobalChatStandinTest, ALineSentFromThePageComesBackInThePoll) {
     ASSERT_NO_FATAL_FAILURE(start());
+    ASSERT_TRUE(GlobalChatManager::hasChangedChatRoom());
     auto& chat = page();
+    // The page's first refresh of the joined room marks the room change done.
+    EXPECT_FALSE(GlobalChatManager::hasChangedChatRoom());
     ASSERT_TRUE(chat.inputText() && chat.sendButton());
     chat.inputText()->textField()->typeText("hello");
     ASSERT_EQ(press(*chat.sendButton()), ButtonElement::PlayerPress::Pressed);
@@ -207,6 +210,27 @@ TEST_F(GlobalChatStandinTest, ALineSentFromThePageComesBackInThePoll) {
     ASSERT_TRUE(row) << allLog();
     EXPECT_EQ(row->contentText()->getText(), "hello");
     EXPECT_FALSE(row->optionsButton()->visible()) << "no options on the player's own line";
+}
+
+TEST_F(GlobalChatStandinTest, AMuteAndAnUnmuteSurviveARestart) {
+    ASSERT_NO_FATAL_FAILURE(start());
+    auto player = game::Player::player();
+    ASSERT_TRUE(player);
+    player->mutePlayer(900002);
+    player->mutePlayer(900003);
+    ASSERT_NO_FATAL_FAILURE(saveOnTimer());
+    resetClient();
+    ASSERT_NO_FATAL_FAILURE(start());
+    player = game::Player::player();
+    EXPECT_TRUE(player->isPlayerMuted(900002)) << allLog();
+    EXPECT_TRUE(player->isPlayerMuted(900003));
+    player->unmutePlayer(900002);
+    ASSERT_NO_FATAL_FAILURE(saveOnTimer());
+    resetClient();
+    ASSERT_NO_FATAL_FAILURE(start());
+    player = game::Player::player();
+    EXPECT_FALSE(player->isPlayerMuted(900002)) << allLog();
+    EXPECT_TRUE(player->isPlayerMuted(900003));
 }
 
 TEST_F(GlobalChatStandinTest, AReportIsStoredOnce) {
