@@ -250,6 +250,12 @@
 #include "managers/social/GlobalChatManager.h"
 #include "managers/social/vo/GlobalChatMessageVO.h"
 #include "managers/alliance/AllianceManager.h"
+// the inbox's list and the gift rows
+#include "game/battle/BattleRecordData.h"
+#include "game/hud/battle/InboxScrollCollection.h"
+#include "game/hud/social/GiftInboxElement.h"
+#include "managers/combat/PvpManager.h"
+#include "managers/combat/vo/BattleLogRecordVO.h"
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -2460,5 +2466,140 @@ void BM_MemberRowRedraw(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_MemberRowRedraw)->Unit(benchmark::kMicrosecond);
+
+// ---- the inbox's list and the gift rows ----
+
+// A battle record of bundled species, as the server stores it.
+static std::string hudBenchBattleRecordText() {
+    auto record = std::make_shared<game::battle::BattleRecordData>();
+    const auto side = [](const rt::Value& list, const std::vector<int32_t>& species) {
+        auto& items = list.as<rt::VectorObject>()->items();
+        for (const int32_t id : species) {
+            auto beast = rt::Object::create();
+            beast->set("tagId", rt::Value(id));
+            beast->set("level", rt::Value(5));
+            items.push_back(rt::Value(beast));
+        }
+    };
+    side(record->m_PlayerMonsters, {21, 484, 711});
+    side(record->m_EnemyMonsters, {712, 21, 484, 711, 712, 21});
+    return game::battle::BattleRecordData::toString(*record);
+}
+
+// One loader frame of the defence log: three rows built with their decoded
+// records (the list rebuilt between frames, untimed).
+void BM_InboxLoaderFrame(benchmark::State& state) {
+    HudBenchTournamentList<game::hud::HudElement> bench("InboxDialogHolderMC");
+    if (!bench.stage) {
+        state.SkipWithError("no home over " VEX_BUNDLED_ART);
+        return;
+    }
+    game::battle::BattleRecordData::init();
+    const std::string recordText = hudBenchBattleRecordText();
+    auto log = rt::Array::create();
+    auto players = rt::Array::create();
+    for (int32_t k = 0; k < 3; ++k) {
+        auto entry = rt::Object::create();
+        entry->set("battleId", rt::Value(500 + k));
+        entry->set("battleType", rt::Value(managers::PvpManager::kBattleTypePvp));
+        entry->set("attackerId", rt::Value(77 + k));
+        entry->set("defenderId", rt::Value(42));
+        entry->set("battleTime", rt::Value(static_cast<int32_t>(managers::TimeManager::getServerTime()) - 600 - k));
+        entry->set("finalized", rt::Value(1));
+        entry->set("record", rt::Value(recordText));
+        log->push(rt::Value(entry));
+    }
+    for (const int32_t id : {42, 77, 78, 79}) {
+        auto player = rt::Object::create();
+        player->set("player_id", rt::Value(id));
+        player->set("username", rt::Value("P" + std::to_string(id)));
+        players->push(rt::Value(player));
+    }
+    managers::PlayerInfoManager::playerInfosFromArray(players);
+    auto reply = rt::Array::create();
+    reply->push(rt::Value(true));
+    reply->push(rt::Value(log));
+    managers::PvpManager::onBattleLogReply(reply);
+    // The summaries on their records, as the log's lookup leaves them.
+    for (const auto& record : managers::PvpManager::battleLog()) {
+        record->m_AttackerPlayerInfo = managers::PlayerInfoManager::findCached(record->m_AttackerId);
+        record->m_DefenderPlayerInfo = managers::PlayerInfoManager::findCached(record->m_DefenderId);
+    }
+    auto screen = rt::Sprite::create();
+    screen->setName("inbox");
+    bench.stage->addChild(screen);
+    size_t rows = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto holder = game::hud::HudElement::create<game::hud::HudElement>(screen, nullptr);
+        auto art = art::ArtLibrary::create("InboxScrollCollectionMC");
+        if (!art) {
+            state.ResumeTiming();
+            state.SkipWithError("no InboxScrollCollectionMC in " VEX_BUNDLED_ART);
+            break;
+        }
+        screen->addChild(art);
+        game::hud::HudManager::checkDisplay(art, holder.get(), true);
+        auto list = holder->getChildElement<game::hud::InboxScrollCollection>();
+        game::hud::HudManager::update();
+        state.ResumeTiming();
+        bench.stage->runFrameEvents();
+        state.PauseTiming();
+        rows = list ? list->rowElements().size() : 0;
+        // The clean-up releases the list's wait.
+        holder->cleanup();
+        screen->removeChild(art.get());
+        state.ResumeTiming();
+        if (rows != 3) {
+            state.SkipWithError("the loader's first frame did not place three rows");
+            break;
+        }
+    }
+    managers::PvpManager::reset();
+    managers::PlayerInfoManager::reset();
+}
+BENCHMARK(BM_InboxLoaderFrame)->Unit(benchmark::kMicrosecond);
+
+// One player gift row made and converted over the bundled art, bound to its gift.
+void BM_GiftRowBuild(benchmark::State& state) {
+    HudBenchTournamentList<game::hud::HudElement> bench("GiftRowHolderMC");
+    if (!bench.stage) {
+        state.SkipWithError("no home over " VEX_BUNDLED_ART);
+        return;
+    }
+    auto gift = std::make_shared<managers::vo::GiftVO>();
+    gift->m_GiftType = managers::vo::GiftVO::kGiftTypeRune;
+    gift->m_GiftValue = 7;
+    gift->m_GiftStatus = managers::vo::GiftVO::kGiftStatusGiven;
+    gift->m_TheGiver = std::make_shared<managers::PlayerInfoVO>(501);
+    gift->m_TheGiver->m_Name = "Bea";
+    auto screen = rt::Sprite::create();
+    screen->setName("gifts");
+    bench.stage->addChild(screen);
+    auto holder = game::hud::HudElement::create<game::hud::HudElement>(screen, nullptr);
+    bool made = true;
+    for (auto _ : state) {
+        auto art = art::ArtLibrary::create("GiftInboxObjectMC");
+        if (!art) {
+            made = false;
+            break;
+        }
+        screen->addChild(art);
+        const std::string key = holder->getHudElementName("gift", art->name());
+        game::hud::HudVariableManager::addToHash(key, rt::Value(gift));
+        game::hud::HudManager::checkDisplay(art, holder.get(), true);
+        made = made && holder->getChildElement<game::hud::GiftInboxElement>() != nullptr;
+        state.PauseTiming();
+        holder->cleanup();
+        screen->removeChild(art.get());
+        game::hud::HudVariableManager::removeHashValue(key);
+        holder = game::hud::HudElement::create<game::hud::HudElement>(screen, nullptr);
+        state.ResumeTiming();
+    }
+    if (!made)
+        state.SkipWithError("no gift row over " VEX_BUNDLED_ART);
+    holder->cleanup();
+}
+BENCHMARK(BM_GiftRowBuild)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

@@ -971,6 +971,27 @@ TEST_F(InboxListTest, ASwitchBeforeThePlayersSummariesComeReleasesTheWait) {
     EXPECT_TRUE(inbox->rowElements().empty());
 }
 
+TEST_F(InboxListTest, TheOffencePageIsPlacedFromThePlayersOffensiveRecords) {
+    using Key = game::hud::InboxScrollCollection;
+    int32_t id = 9001;
+    for (const int32_t type : {PvpManager::kBattleTypePvp, PvpManager::kBattleTypeRevenge,
+                               PvpManager::kBattleTypeChallenge, PvpManager::kBattleTypePvp}) {
+        auto raid = record(kRowsViewer, 0, type);
+        raid->m_Id = id++;
+        raid->m_AttackerPlayerInfo = info(kRowsViewer, "Me", "");
+        raid->m_DefenderPlayerInfo = info(kRowsOpponent, "Bea", "Owls");
+        m_Player->m_OffensiveRecords.push_back(raid);
+    }
+    auto inbox = list();
+    ASSERT_TRUE(inbox);
+    EXPECT_EQ(frames(*inbox, 2), (std::vector<std::string>{"0 hidden", "0 shown"})) << "no defence log";
+    inbox->onSwitchInboxState(Key::kInboxStateOffense);
+    EXPECT_EQ(holds(Key::kLoadOffenseKey), 1);
+    EXPECT_EQ(frames(*inbox, 3), (std::vector<std::string>{"2 hidden", "3 shown", "3 shown"}));
+    EXPECT_EQ(holds(Key::kLoadOffenseKey), 0) << "released once the last row is placed";
+    EXPECT_EQ(rowIds(*inbox), (std::vector<int32_t>{9001, 9002, 9004})) << "the planet battle gets no row";
+}
+
 } // namespace
 
 } // namespace vex::test

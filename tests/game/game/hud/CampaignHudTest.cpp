@@ -16,6 +16,7 @@
 #include "game/hud/battle/ConfirmationDialogRemoveShield.h"
 #include "game/hud/battle/SpaceshipDialog.h"
 #include "game/hud/buttons/ButtonElement.h"
+#include "generated/io2/PlayerSaveData.h"
 #include "game/hud/campaign/CampaignHud.h"
 #include "game/hud/campaign/MissionMap.h"
 #include "game/hud/campaign/MissionPlanet.h"
