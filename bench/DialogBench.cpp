@@ -79,10 +79,20 @@
 // challenge whose 50 players of the own side all scored, opened (the 50
 // ranked rows built), drawn once and closed. Aim: under 25 ms. BM_RankRows:
 // those 50 players ordered and ranked. Aim: under 10 us.
+// BM_OpenPlanetDialog: in that world, the card of a planet held by 58 with
+// six defenders and its capture record, made by its creator, drawn once and
+// closed. Aim: under 10 ms. BM_AttackChecks: the five attack checks of that
+// card, all passing (no cooldown, room, a free beast, fuel, a beast the
+// planet allows). Aim: under 20 us.
 // BM_OpenPvePreBattle: over the bundled art and the party editor's home world
 // with a full home party, the campaign pre-battle dialog of battle 11 against
 // six enemies (its three star rewards bound), made by its creator, drawn once
 // and closed (the enemies released). Aim: under 10 ms.
+// BM_OpenEndBattleDialog: over that home world, the end-of-battle dialog of a
+// campaign victory of three stars with four rewards (two of no star bound at
+// once), made by its creator, drawn once and closed. Aim: under 10 ms.
+// BM_EndBattleCountFrame: one frame of its lunar and experience count-up
+// (both texts written, the redraw pass). Aim: under 50 us.
 // BM_AttackedNoticeFrame: the open under-attack notice's frame once a whole
 // second has passed (the count text looked up, its font picked and fitted).
 // Aim: under 20 us.
@@ -112,6 +122,9 @@
 #include "engine/records/DDLRegistry.h"
 #include "engine/tiles/Tile.h"
 #include "engine/tiles/TileTag.h"
+#include "game/battle/BattleOutcome.h"
+#include "game/battle/EndBattleItemsVO.h"
+#include "game/hud/battle/EndBattleDialog.h"
 #include "game/hud/FriendsInfoBinding.h"
 #include "game/hud/HudCreationManager.h"
 #include "game/hud/HudElement.h"
@@ -128,6 +141,7 @@
 #include "game/hud/campaign/MissionMap.h"
 #include "game/hud/campaign/MissionPlanet.h"
 #include "game/hud/challenge/ChallengeHud.h"
+#include "game/hud/challenge/ChallengePlanetInfoDialog.h"
 #include "game/hud/challenge/ChallengeResultsDialogs.h"
 #include "game/hud/challenge/ChallengeResultsScrollCollection.h"
 #include "game/hud/common/AllianceMemberOptions.h"
@@ -181,12 +195,18 @@
 #include "game/player/Player.h"
 #include "game/session/TutorialBindings.h"
 #include "generated/io2/Io2Global.h"
+#include "game/player/PlayerServices.h"
+#include "generated/io2/PlayerChallengeSaveData.h"
 #include "generated/io2/PlayerSaveData.h"
 #include "managers/alliance/AllianceManager.h"
 #include "managers/assets/AssetManager.h"
 #include "managers/assets/MovieClipAssetManager.h"
 #include "managers/buildings/BuildingManager.h"
+#include "managers/alliance/AllianceChallengeServices.h"
 #include "managers/challenge/ChallengeMap.h"
+#include "managers/challenge/ChallengePlanet.h"
+#include "managers/challenge/ChallengePlanetValue.h"
+#include "managers/combat/vo/BattleLogRecordVO.h"
 #include "managers/challenge/ChallengeStateValue.h"
 #include "managers/challenge/vo/ChallengePlayerStateVO.h"
 #include "managers/challenge/vo/ChallengeStateVO.h"
@@ -1572,6 +1592,96 @@ void BM_RankRows(benchmark::State& state) {
         state.SkipWithError("not 50 players ranked");
 }
 BENCHMARK(BM_RankRows)->Unit(benchmark::kMicrosecond);
+
+// Planet 3 of that world held by 58 with six defenders and the capture record.
+std::shared_ptr<managers::ChallengePlanet> planetBenchPlanet() {
+    const auto map = managers::AllianceManager::getChallengeMap();
+    const auto planet = map ? map->getPlanet(3) : nullptr;
+    if (!planet)
+        return nullptr;
+    auto record = std::make_shared<managers::vo::BattleLogRecordVO>();
+    record->m_Id = 7001;
+    record->m_AttackerId = 900001;
+    record->m_DefenderId = 42;
+    planet->m_PlanetState->m_BattleRecord = record;
+    planet->m_PlanetState->m_CaptureTime = managers::TimeManager::getServerTime() - 3600;
+    planet->setRarityCap(100);
+    return planet;
+}
+
+void BM_OpenPlanetDialog(benchmark::State& state) {
+    ChallengeBenchWorld world;
+    const auto planet = world.ready ? planetBenchPlanet() : nullptr;
+    if (!planet) {
+        state.SkipWithError("no bundled art or challenge planet");
+        return;
+    }
+    const rt::Value carried = managers::ChallengePlanetValue::wrap(planet);
+    size_t defenders = 0;
+    for (auto _ : state) {
+        const auto card = game::hud::HudCreationManager::challengePlanetInfoDialog(carried);
+        game::hud::HudManager::update();
+        defenders = card ? card->defendingPets().size() : 0;
+        if (card)
+            card->close();
+        game::hud::HudManager::update();
+    }
+    if (defenders != 6)
+        state.SkipWithError("the card did not show six defenders");
+}
+BENCHMARK(BM_OpenPlanetDialog)->Unit(benchmark::kMicrosecond);
+
+// The pets the challenge may send: one of the player's, partyable.
+class PlanetBenchPets final : public managers::AllianceChallengeServices {
+public:
+    explicit PlanetBenchPets(std::shared_ptr<engine::Pet> pet) : m_Pet(std::move(pet)) {}
+    int32_t localPlayerId() override { return 42; }
+    std::vector<int32_t> petIndexes() override { return {0}; }
+    std::vector<PetPtr> partyablePets(const std::vector<int32_t>& indexes) override {
+        return std::vector<PetPtr>(indexes.size(), m_Pet);
+    }
+
+private:
+    std::shared_ptr<engine::Pet> m_Pet;
+};
+
+// Challenge fuel of up to five, slow to come back.
+class PlanetBenchFuel final : public game::PlayerServices {
+public:
+    int32_t challengeFuelMax() override { return 5; }
+    int32_t challengeFuelRegenPeriodMinutes() override { return 600; }
+};
+
+void BM_AttackChecks(benchmark::State& state) {
+    ChallengeBenchWorld world;
+    const auto planet = world.ready ? planetBenchPlanet() : nullptr;
+    const auto& player = game::Player::player();
+    auto pet = player ? player->newPetById(21, 1, rt::Value::null(), "", rt::Value::null()) : nullptr;
+    if (!planet || !pet || !player->m_PlayerSaveData || !player->m_PlayerSaveData->m_ChallengeSaveData) {
+        state.SkipWithError("no challenge planet or pet");
+        return;
+    }
+    const auto previousFuel = game::PlayerServices::install(std::make_shared<PlanetBenchFuel>());
+    player->m_PlayerSaveData->m_ChallengeSaveData->setChallengeFuel(3);
+    player->m_PlayerSaveData->m_ChallengeSaveData->setChallengeFuelSts(
+        static_cast<uint32_t>(managers::TimeManager::getServerTime()));
+    const auto previous = managers::AllianceChallengeServices::install(std::make_shared<PlanetBenchPets>(pet));
+    const auto card =
+        game::hud::HudCreationManager::challengePlanetInfoDialog(managers::ChallengePlanetValue::wrap(planet));
+    game::hud::HudManager::update();
+    using Check = game::hud::dialog::ChallengePlanetInfoDialog::AttackCheck;
+    Check result = Check::Cooldown;
+    for (auto _ : state) {
+        result = card->checkAttack();
+        benchmark::DoNotOptimize(result);
+    }
+    if (result != Check::Passed)
+        state.SkipWithError("the checks did not all pass");
+    card->close();
+    managers::AllianceChallengeServices::install(previous);
+    game::PlayerServices::install(previousFuel);
+}
+BENCHMARK(BM_AttackChecks)->Unit(benchmark::kMicrosecond);
 // ---- the pet's rune and train-to-maximum dialogs and pricing, over the evolution scenario ----
 
 struct PetRunesBenchRuntime {
@@ -1719,6 +1829,92 @@ void BM_OpenPvePreBattle(benchmark::State& state) {
         state.SkipWithError("no pre-battle dialog of battle 11 against six with three rewards");
 }
 BENCHMARK(BM_OpenPvePreBattle)->Unit(benchmark::kMicrosecond);
+
+// ---- the end-of-battle dialog ----
+
+// A campaign victory of all three stars, 1,200 lunar taken (half the enemy's)
+// and 36 experience, with four star-gem rewards: two of no star, one of each of
+// the first two stars.
+std::shared_ptr<game::hud::dialog::EndBattleDialog> endBattleBenchOpen() {
+    game::battle::BattleOutcome outcome;
+    outcome.victory = true;
+    outcome.stars = 7;
+    outcome.lunarTaken = 1200;
+    outcome.lunarShare = 0.5;
+    auto items = std::make_shared<game::battle::EndBattleItemsVO>();
+    items->m_XpGained = 36;
+    items->m_Rewards = std::make_shared<std::vector<std::shared_ptr<engine::RewardTag>>>();
+    for (const int32_t star : {-1, 1, -1, 0}) {
+        auto reward = std::make_shared<engine::RewardTag>();
+        reward->m_Type = engine::RewardTag::kRewardTypeGameVar;
+        reward->m_GameVar = "currency2";
+        reward->m_Value = 5;
+        reward->setStarReward(star);
+        items->m_Rewards->push_back(reward);
+    }
+    auto dialog = game::hud::HudCreationManager::endBattleDialog(
+        nullptr, outcome, items, managers::CampaignManager::getCampaignPlanetTagById(1), nullptr);
+    game::hud::HudManager::update();
+    return dialog;
+}
+
+void BM_OpenEndBattleDialog(benchmark::State& state) {
+    PartyEditorBenchRuntime runtime;
+    int32_t bound = 0;
+    for (auto _ : state) {
+        const auto dialog = endBattleBenchOpen();
+        if (!dialog)
+            break;
+        bound = dialog->rewardIndex();
+        dialog->close();
+        game::hud::HudManager::update();
+    }
+    // The two rewards of no star are bound at once.
+    if (bound != 2)
+        state.SkipWithError("the victory did not bind its two starless rewards");
+}
+BENCHMARK(BM_OpenEndBattleDialog)->Unit(benchmark::kMicrosecond);
+
+void BM_EndBattleCountFrame(benchmark::State& state) {
+    PartyEditorBenchRuntime runtime;
+    using Dialog = game::hud::dialog::EndBattleDialog;
+    std::shared_ptr<Dialog> dialog;
+    rt::Event frame(rt::Event::kEnterFrame);
+    // A dialog whose count-up has just begun (its stars all revealed).
+    const auto counting = [&] {
+        if (dialog)
+            dialog->close();
+        game::hud::HudManager::update();
+        dialog = endBattleBenchOpen();
+        for (int step = 0; dialog && step < 200 && dialog->animationState() != Dialog::kShowValuesIncreasing; ++step)
+            dialog->getDisplay()->dispatchEvent(frame);
+        return dialog && dialog->animationState() == Dialog::kShowValuesIncreasing;
+    };
+    if (!counting()) {
+        state.SkipWithError("the dialog did not reach its count-up");
+        return;
+    }
+    int32_t frames = 0;
+    for (auto _ : state) {
+        // A count lasts a few frames: a fresh dialog before it ends, off the clock.
+        if (++frames >= Dialog::kFramesToShowTextIncrease - 1) {
+            state.PauseTiming();
+            const bool ready = counting();
+            frames = 0;
+            state.ResumeTiming();
+            if (!ready) {
+                state.SkipWithError("the dialog did not reach its count-up");
+                break;
+            }
+        }
+        dialog->getDisplay()->dispatchEvent(frame);
+        game::hud::HudManager::update();
+    }
+    if (dialog)
+        dialog->close();
+    game::hud::HudManager::update();
+}
+BENCHMARK(BM_EndBattleCountFrame)->Unit(benchmark::kMicrosecond);
 
 void BM_AttackedNoticeFrame(benchmark::State& state) {
     DialogBenchRuntime runtime;

@@ -3,6 +3,7 @@
 // the GPU framework on a headless window, driven by a script on a clock of
 // 33 ms a frame.
 #include "hud_probe/HudProbe.h"
+#include "hud_probe/HudProbeArt.h"
 #include "hud_probe/HudProbeTree.h"
 
 #include "art/ArtLibrary.h"
@@ -108,13 +109,19 @@ struct ChallengeProbeOptions {
     bool traceChallenge = false;
     bool tree = false;
     bool geometry = false;
+    // --trace-art: the screen's and the queued dialogs' texts and clips as they change.
+    bool traceArt = false;
 };
 
 struct ChallengeProbeStep {
     int frame = 0;
     std::string op;
     std::vector<double> values;
+    // "open": the creator and its JSON.
+    std::vector<std::string> words;
 };
+
+std::vector<ChallengeProbeStep> readChallengeProbeScript(const std::string& path);
 
 ChallengeProbeOptions parseChallengeProbeOptions(const std::vector<std::string>& arguments) {
     ChallengeProbeOptions options;
@@ -148,27 +155,46 @@ ChallengeProbeOptions parseChallengeProbeOptions(const std::vector<std::string>&
             options.tree = true;
         } else if (argument == "--geometry") {
             options.geometry = true;
+        } else if (ProbeArtTrace::takeOption(argument, options.traceArt)) {
+            // The dialogs it follows stand over the screen.
+            options.hud = true;
         } else if (!takeRunOption(argument, value, options.run, 16)) {
             throw std::runtime_error("unknown argument " + argument + " for --map challenge");
         }
     }
     if (options.state.empty())
         throw std::runtime_error("--map challenge needs --state <state.json>");
-    if (!options.hud && (options.traceChallenge || options.tree || options.geometry))
-        throw std::runtime_error("--trace-challenge, --tree and --geometry want --hud");
+    // The tree is the screen's, and an opened dialog stands over it: both bring the screen.
+    if (options.tree)
+        options.hud = true;
+    if (!options.run.script.empty()) {
+        const auto steps = readChallengeProbeScript(options.run.script);
+        if (std::any_of(steps.begin(), steps.end(), [](const ChallengeProbeStep& step) { return step.op == "open"; }))
+            options.hud = true;
+    }
+    if (!options.hud && (options.traceChallenge || options.geometry))
+        throw std::runtime_error("--trace-challenge and --geometry want --hud");
     return options;
 }
 
-// "<frame> down|move|up <x> <y>", "<frame> update" (the alliance service's refresh), "<frame> timer".
+// "<frame> down|move|up <x> <y>", "<frame> update" (the alliance service's refresh), "<frame> timer",
+// "<frame> open <creator> [<JSON arguments>]" (a dialog over the screen, as the dialog mode opens it).
 std::vector<ChallengeProbeStep> readChallengeProbeScript(const std::string& path) {
     std::vector<ChallengeProbeStep> steps;
     forEachProbeScriptLine(path, [&steps](ProbeScriptLine& line) {
+        if (line.op == "open") {
+            std::vector<std::string> words = probeStepWords(line.rest, line.op);
+            if (line.frame < 1 || words.empty())
+                throw std::runtime_error(line.where + ": open wants a frame and a creator");
+            steps.push_back({line.frame, line.op, {}, std::move(words)});
+            return;
+        }
         size_t wanted = 0;
         if (line.op == "down" || line.op == "move" || line.op == "up")
             wanted = 2;
         else if (line.op != "update" && line.op != "timer")
             throw unknownProbeStep(line);
-        steps.push_back({line.frame, line.op, probeStepNumbers(line, wanted)});
+        steps.push_back({line.frame, line.op, probeStepNumbers(line, wanted), {}});
     });
     return steps;
 }
@@ -673,6 +699,8 @@ int runChallengeProbe(const ChallengeProbeOptions& options, std::ostream& out) {
         out << "0 enabled " << view->isEnabled() << '\n';
         if (screen && options.traceChallenge)
             trace = std::make_unique<ChallengeProbeTrace>(*screen, frame, out);
+        ProbeArtTrace artTrace(options.traceArt, out);
+        artTrace.flush(screen.get(), 0);
         for (frame = 1; frame <= frames; ++frame) {
             clock->sleepUntil(kChallengeProbeFirstFrameMs + kChallengeProbeFrameMs * (frame - 1));
             if (frame == 1) {
@@ -695,6 +723,9 @@ int runChallengeProbe(const ChallengeProbeOptions& options, std::ostream& out) {
                 } else if (step.op == "timer") {
                     rt::Event tick(rt::Event::kTimer);
                     view->onTimer(tick);
+                } else if (step.op == "open") {
+                    openProbeDialogNamed(step.words[0], step.words.size() > 1 ? step.words[1] : std::string(), frame,
+                                         out);
                 } else {
                     injectProbeMouse(*stage, step.op, step.values[0], step.values[1]);
                 }
@@ -703,10 +734,17 @@ int runChallengeProbe(const ChallengeProbeOptions& options, std::ostream& out) {
             application.runFrame();
             if (screen)
                 game::hud::HudManager::update();
+            artTrace.flush(screen.get(), frame);
             printSounds();
         }
-        if (screen && options.tree)
+        if (screen && options.tree) {
+            // The screen, then the dialogs opened over it.
             printProbeTree(*screen, options.geometry, out);
+            for (const game::hud::HudElement* tree : probeTapTrees(nullptr)) {
+                if (tree != screen.get())
+                    printProbeTree(*tree, options.geometry, out);
+            }
+        }
         if (!options.run.screenshot.empty() && screen) {
             // The window's picture: the GPU frame with the native layer (the screen) over it.
             if (frames == 0)

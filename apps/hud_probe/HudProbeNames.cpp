@@ -28,6 +28,8 @@
 #include "managers/combat/PvpManager.h"
 #include "managers/combat/vo/BattleLogRecordVO.h"
 #include "managers/alliance/AllianceManager.h"
+#include "managers/challenge/ChallengeMap.h"
+#include "managers/challenge/ChallengePlanetValue.h"
 #include "managers/challenge/ChallengeStateValue.h"
 #include "managers/challenge/vo/ChallengeStateVO.h"
 #include "managers/social/PlayerInfoManager.h"
@@ -118,6 +120,15 @@ rt::Value probeChallengeStateOf(const rt::Value& fields) {
 rt::Value probeNamed(const std::string& kind, const rt::Value& argument) {
     if (kind == "$challengeState")
         return probeChallengeStateOf(argument);
+    if (kind == "$challengePlanet") {
+        // A planet of the alliance service's map (the challenge map mode's state).
+        const int32_t id = probeNameNumber(argument, kind);
+        const auto map = managers::AllianceManager::getChallengeMap();
+        const auto planet = map ? map->getPlanet(id) : nullptr;
+        if (!planet)
+            throw std::runtime_error("$challengePlanet: no planet " + std::to_string(id) + " on the challenge map");
+        return managers::ChallengePlanetValue::wrap(planet);
+    }
     if (kind == "$pet")
         return game::hud::MonsterBinding::of(probePet(probeNameNumber(argument, kind)));
     if (kind == "$monster")

@@ -66,6 +66,8 @@ constexpr const char* kHudProbeUsage =
     "<planet>]\n"
     "                 [--mode 0|1|2] [--clock <server seconds>] [--print-grid] [run options]\n"
     "                 [--hud [--trace-challenge] [--tree [--geometry]]]   (the challenge screen over the map)\n"
+    "                 [--trace-art]   (script line \"<frame> open <creator> [<JSON>]\" over the screen; name object\n"
+    "                 {\"$challengePlanet\": id})\n"
     "       hud_probe --onboarding <direction> --text <key> [--art <library.zip>] [--texts <en.json>]\n"
     "                 [--stage WxH] [--screenshot <png>]\n"
     "       hud_probe --player-data <reply.amf> [--player-alliance <reply.json>] [--players <list.json>]\n"

@@ -6,12 +6,15 @@
 #include "standin/BattleRecordServices.h"
 #include "standin/Database.h"
 #include "standin/DatabaseError.h"
+#include "standin/PlayerFacts.h"
 #include "standin/ServiceContext.h"
 #include "standin/ServiceRegistry.h"
 #include "standin/Statement.h"
 
 #include "engine/defs/Macro.h"
 #include "engine/util/Rand.h"
+#include "generated/io2/PlayerChallengeSaveData.h"
+#include "generated/io2/PlayerSaveData.h"
 #include "managers/alliance/AllianceManager.h"
 #include "managers/assets/SnoAssetManager.h"
 #include "managers/challenge/ChallengeMap.h"
@@ -57,7 +60,7 @@ constexpr const char* kChallengeRegClosed = "challenge_reg_closed";
 constexpr const char* kChallengeAbandonRefused = "challenge_abandon_error";
 constexpr const char* kChallengePlanetUnknown = "challenge_planet_error";
 constexpr size_t kChallengePartySize = 6;
-// Battles: the fuel a start spends (the maximum and the regeneration are the
+// Battles: the fuel a start needs (the maximum and the regeneration are the
 // content's "challengeFuel" row for the planet count), the battle type a
 // report names, the results and the refusals.
 constexpr int64_t kChallengeFuelPerStart = 1;
@@ -618,8 +621,8 @@ ServiceResult abandonChallengePlanet(ServiceContext& context, const rt::Array& p
 
 // ---- challenge battles ----------------------------------------------------------------------------
 
-// The server's count of a participant: fuel, the one pending attack and the
-// battle tallies. A participant without a row has full fuel since the match.
+// The server's count of a participant: the one pending attack and the battle
+// tallies (the fuel columns are no longer read: the client's saved fuel counts).
 struct ChallengeAttackRow {
     int64_t fuel = 0;
     int64_t fuelAt = 0;
@@ -667,24 +670,32 @@ void challengeCount(Database& database, const ChallengeRow& challenge, int64_t p
     }
 }
 
-// Fuel regenerates one unit per period up to the maximum; the period's
-// start moves by the units regenerated, or to now while full.
-struct ChallengeFuelNow {
-    int64_t fuel = 0;
-    int64_t since = 0;
-};
-
-ChallengeFuelNow challengeFuelNow(const ChallengeAttackRow& row, int32_t planetCount, int64_t now) {
-    const int64_t max = game::Macro::getChallengeFuelMax(planetCount);
-    const int64_t period = int64_t{game::Macro::getChallengeFuelRegenPeriodMinutes(planetCount)} * 60;
-    if (row.fuel >= max)
-        return {max, now};
-    if (period <= 0 || now <= row.fuelAt)
-        return {std::max<int64_t>(row.fuel, 0), row.fuelAt};
-    const int64_t regenerated = (now - row.fuelAt) / period;
-    if (regenerated >= max - row.fuel)
-        return {max, now};
-    return {std::max<int64_t>(row.fuel + regenerated, 0), row.fuelAt + regenerated * period};
+// The challenge fuel the client saved, regenerated to now as the client
+// counts it (one unit per period up to the maximum). The client owns its
+// fuel as it owns its wallet: it buys fuel with star gems and spends it when
+// a start succeeds, so a start refused here after a purchase would lose what
+// the player paid. A participant whose client saved none yet starts full.
+int64_t challengeSavedFuel(Database& database, int64_t playerId, int32_t planetCount, int64_t now) {
+    const double max = game::Macro::getChallengeFuelMax(planetCount);
+    const rt::ObjectPtr saved = PlayerFacts::savedRecord(
+        database, playerId,
+        std::to_string(playerId) + "/" + std::string(io2::PlayerSaveData::kFieldLabelChallengeSaveData));
+    if (!saved)
+        return static_cast<int64_t>(std::max(max, 0.0));
+    const auto number = [&saved](std::string_view key) {
+        // The client sends numbers above 1000000000 as decimal text.
+        const rt::Value value = saved->get(std::string(key));
+        const double read = value.isNumber() || value.isString() ? value.toNumber() : 0;
+        return std::isfinite(read) ? read : 0.0;
+    };
+    const double minutes = game::Macro::getChallengeFuelRegenPeriodMinutes(planetCount);
+    const double period = minutes <= 0 ? 1.0 : 60.0 * minutes;
+    const double stamp = number(io2::PlayerChallengeSaveData::kFieldLabelChallengeFuelSts);
+    const double since = static_cast<double>(now) > stamp ? static_cast<double>(now) - stamp : 0;
+    const double fuel =
+        std::clamp(number(io2::PlayerChallengeSaveData::kFieldLabelChallengeFuel) + since / period, 0.0,
+                   std::max(max, 0.0));
+    return static_cast<int64_t>(std::floor(fuel));
 }
 
 void challengeAddPoints(Database& database, const ChallengeRow& challenge, int64_t allianceId,
@@ -771,17 +782,15 @@ ServiceResult startChallengeBattle(ServiceContext& context, const rt::Array& par
         return challengeRefusal(context, service, kChallengePlanetChanged);
     if (planet.playerId > 0 && planet.allianceId == attacker->allianceId)
         return challengeRefusal(context, service, kChallengeOwnPlanet);
-    const ChallengeFuelNow fuel = challengeFuelNow(challengeAttackRow(database, challenge, context.playerId),
-                                                   count, context.serverTime);
-    if (fuel.fuel < kChallengeFuelPerStart)
+    const int64_t fuel = challengeSavedFuel(database, context.playerId, count, context.serverTime);
+    if (fuel < kChallengeFuelPerStart)
         return challengeRefusal(context, service, kChallengeNoFuel);
+    challengeAttackRow(database, challenge, context.playerId);
     // A new start replaces the pending attack, and its stolen report with it.
     database
-        .query("UPDATE challenge_attacks SET fuel = ?, fuel_at = ?, planet_id = ?, defender_id = ?, "
-               "started_at = ?, "
+        .query("UPDATE challenge_attacks SET planet_id = ?, defender_id = ?, started_at = ?, "
                "stolen_holder_id = 0 WHERE challenge_id = ? AND player_id = ?",
-               fuel.fuel - kChallengeFuelPerStart, fuel.since, *planetId, *defenderId, context.serverTime,
-               challenge.id, context.playerId)
+               *planetId, *defenderId, context.serverTime, challenge.id, context.playerId)
         .run();
     database
         .query("INSERT INTO challenge_planet_attacks (challenge_id, planet_id, player_id, attacked_at) "
@@ -792,8 +801,8 @@ ServiceResult startChallengeBattle(ServiceContext& context, const rt::Array& par
         .run();
     rt::Log::info(kChallengeServicesLog, "player " + std::to_string(context.playerId) + " attacks planet " +
                                              std::to_string(*planetId) + " of challenge " +
-                                             std::to_string(challenge.id) + ", fuel left " +
-                                             std::to_string(fuel.fuel - kChallengeFuelPerStart));
+                                             std::to_string(challenge.id) + ", saved fuel " +
+                                             std::to_string(fuel));
     return challengeSuccess();
 }
 

@@ -55,9 +55,11 @@ class ServiceRegistry;
 // Battles (table `challenge_attacks`: each participant's fuel, one pending
 // attack and its tallies). "startChallengeBattle" [planet, defender]: a
 // participant of an active challenge, a planet of the map whose holder is
-// the defender (0 neutral) and not of the caller's alliance, and fuel left
-// (the content's "challengeFuel" row for the planet count: full at the match,
-// one unit regenerated per period, one spent per start); records the pending
+// the defender (0 neutral) and not of the caller's alliance, and a unit of the
+// challenge fuel the client saved (its "challengeSaveData" record, one unit
+// regenerated per period of the content's "challengeFuel" row up to its
+// maximum; full while none is saved): the client owns its fuel like its
+// wallet, buys it with star gems and spends it on success; records the pending
 // attack (replacing an earlier one) and the planet's "playerLastAttackTime";
 // {"success": true} or errorMsg "challenge_not_active" |
 // "challenge_planet_changed" | "challenge_own_planet" | "challenge_no_fuel".

@@ -21,25 +21,6 @@ namespace {
 
 constexpr const char* kPlayerFactsLog = "PlayerFacts";
 
-// The main record's fields as the client saved them; an empty object when it
-// does not decode.
-rt::ObjectPtr playerFactsMainRecord(Database& database, int64_t playerId) {
-    // The main record is the root of the player's tree: its path is the id.
-    Statement row = database.query("SELECT data FROM save_records WHERE player_id = ? AND path = ?", playerId,
-                                   std::to_string(playerId));
-    if (!row.step())
-        return nullptr;
-    try {
-        rt::ByteArrayPtr bytes = engine::FastBase64::decode(row.columnText(0));
-        bytes->setPosition(0);
-        return bytes->readObject().asObject();
-    } catch (const rt::Error& error) {
-        rt::Log::warning(kPlayerFactsLog, "the main record of player " + std::to_string(playerId) +
-                                              " does not decode: " + error.what());
-    }
-    return nullptr;
-}
-
 int64_t playerFactsWhole(const rt::ObjectPtr& record, std::string_view key, int64_t high) {
     const rt::Value value = record->get(std::string(key));
     if (!value.isNumber() && !value.isString())
@@ -60,13 +41,30 @@ std::optional<PlayerFacts> PlayerFacts::find(Database& database, int64_t playerI
     PlayerFacts facts;
     facts.id = player->id;
     facts.name = player->name;
-    if (const rt::ObjectPtr record = playerFactsMainRecord(database, playerId)) {
+    // The main record is the root of the player's tree: its path is the id.
+    if (const rt::ObjectPtr record = savedRecord(database, playerId, std::to_string(playerId))) {
         facts.level =
             static_cast<int32_t>(playerFactsWhole(record, io2::PlayerSaveData::kFieldLabelLevel, INT32_MAX));
         facts.shieldEndTime =
             playerFactsWhole(record, io2::PlayerSaveData::kFieldLabelShieldEndTime, INT32_MAX);
     }
     return facts;
+}
+
+rt::ObjectPtr PlayerFacts::savedRecord(Database& database, int64_t playerId, const std::string& path) {
+    Statement row =
+        database.query("SELECT data FROM save_records WHERE player_id = ? AND path = ?", playerId, path);
+    if (!row.step())
+        return nullptr;
+    try {
+        rt::ByteArrayPtr bytes = engine::FastBase64::decode(row.columnText(0));
+        bytes->setPosition(0);
+        return bytes->readObject().asObject();
+    } catch (const rt::Error& error) {
+        rt::Log::warning(kPlayerFactsLog, "the record " + path + " of player " + std::to_string(playerId) +
+                                              " does not decode: " + error.what());
+    }
+    return nullptr;
 }
 
 } // namespace standin

@@ -1,8 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
+
+namespace rt {
+class Object;
+}
 
 namespace standin {
 
@@ -20,6 +25,10 @@ struct PlayerFacts {
     // nullopt for an unknown player. A missing or unreadable main record
     // gives level 0 and no shield.
     static std::optional<PlayerFacts> find(Database& database, int64_t playerId);
+    // The fields of one record the client saved under that field path (the
+    // main record's is the player id); null when none is stored or it does
+    // not decode (logged).
+    static std::shared_ptr<rt::Object> savedRecord(Database& database, int64_t playerId, const std::string& path);
     bool hasShield(int64_t now) const { return shieldEndTime > now; }
 };
 

@@ -147,6 +147,34 @@ TEST(EndBattleDialogProbe, StarsShowByTheRatingAndACloseEndsTheAnimation) {
         EXPECT_LE(std::stoi(line), 20) << line;
 }
 
+// The sounds of the timeline: a star's reward on its reveal, the lunar count's
+// tick every fourth frame of the count, nothing after a close.
+TEST(EndBattleDialogProbe, TheTimelineSoundsWithItsRevealsAndCountsAndStopsAtTheClose) {
+    struct Case {
+        const char* label;
+        std::string script;
+        std::vector<int> loot;
+        std::vector<int> lunar;
+    };
+    const std::string rewards =
+        R"({"rewards": [{"m_Type": 1, "m_Value": 5, "m_StarReward": 0}, {"m_Type": 1, "m_Value": 7, "m_StarReward": 1}]})";
+    for (const Case& c :
+         {Case{"rating 3", endBattleOpen(R"({"victory": true, "stars": 3, "lunarTaken": 100})", rewards), {12, 23},
+               {37, 41, 45, 49}},
+          Case{"rating 1", endBattleOpen(R"({"victory": true, "stars": 1, "lunarTaken": 100})", rewards), {12},
+               {37, 41, 45, 49}},
+          Case{"closed on frame 20",
+               endBattleOpen(R"({"victory": true, "stars": 3, "lunarTaken": 100})", rewards) + "20 tap DoneButtonMC\n",
+               {12},
+               {}}}) {
+        SCOPED_TRACE(c.label);
+        const auto run = endBattleProbe(c.script, {"--print-sounds", "--frames", "53"});
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(endBattleFrames(endBattleLines(run.out, {" play reward_loot"})), c.loot) << run.out;
+        EXPECT_EQ(endBattleFrames(endBattleLines(run.out, {" play lunar_postbattle"})), c.lunar) << run.out;
+    }
+}
+
 // A defeat shows its final lunar at once with commas, experience 0 and no star.
 TEST(EndBattleDialogProbe, ADefeatShowsItsFinalLunarAtOnce) {
     const auto run = endBattleProbe(endBattleOpen(R"({"victory": false, "lunarTaken": 1200})",

@@ -5,6 +5,7 @@
 #include "StandinClient.h"
 #include "StandinFixture.h"
 
+#include "engine/util/Crc.h"
 #include "engine/util/Rand.h"
 #include "managers/challenge/ChallengeMap.h"
 #include "managers/challenge/ChallengeMapGenerator.h"
@@ -122,6 +123,23 @@ protected:
 
     rt::Value start(const Session& session, int32_t planet, int64_t defender) {
         return answer(session, "startChallengeBattle", {rt::Value(planet), rt::Value::fromInteger(defender)});
+    }
+    // The challenge fuel the client saves: its "challengeSaveData" record below the main record.
+    void saveFuel(const Session& session, double fuel, int64_t stamp) {
+        const std::string root = std::to_string(session.playerId);
+        const std::string path = root + "/challengeSaveData";
+        auto data = rt::Object::create();
+        data->set("ddlObjectParent", rt::Value(std::to_string(engine::Crc::crc(root))));
+        data->set("challengeFuel", rt::Value(fuel));
+        data->set("challengeFuelSts", rt::Value::fromInteger(stamp));
+        auto envelope = rt::Object::create();
+        envelope->set("saveObjectFieldSpecification", rt::Value(path));
+        envelope->set("saveObjectFieldSpecificationHash", rt::Value(std::to_string(engine::Crc::crc(path))));
+        envelope->set("type", rt::Value("update"));
+        envelope->set("data", rt::Value(data));
+        ASSERT_TRUE(client().sendBatch(
+            session, StandinClient::batch({{"io2Save", {rt::Value(65536), rt::Value(1003),
+                                                        rt::Value(rt::Array::create({rt::Value(envelope)}))}}})));
     }
     int32_t initBattle(const Session& session, int32_t type, int64_t defender = 0) {
         auto request = rt::Object::create();
@@ -294,20 +312,26 @@ TEST_F(ChallengeBattles, AStolenPlanetMovesAndNoticesBothAlliances) {
     EXPECT_FALSE(answer(m_Wolves[6], "planetStolen", stolen).get("success").toBoolean());
 }
 
-TEST_F(ChallengeBattles, StartsSpendFuelThatRegeneratesOverADay) {
+TEST_F(ChallengeBattles, StartsCountTheFuelTheClientSaved) {
     const Session& wolf = m_Wolves[7];
-    int accepted = 0;
-    std::string last;
-    for (int attempt = 0; attempt < 50; ++attempt) {
-        last = refusal(start(wolf, 3, 0));
-        if (last != "success")
-            break;
-        ++accepted;
-    }
-    EXPECT_EQ(last, "challenge_no_fuel");
-    EXPECT_GT(accepted, 0);
-    m_Now = m_Now.load() + 86400;
+    // Nothing saved yet: the client starts the challenge full.
     EXPECT_EQ(refusal(start(wolf, 3, 0)), "success");
+    struct Case {
+        const char* label;
+        double fuel;
+        int64_t savedAgo;
+        const char* answer;
+    };
+    for (const Case& c : {Case{"spent", 0, 0, "challenge_no_fuel"},
+                          Case{"a fraction short", 0.99, 0, "challenge_no_fuel"},
+                          Case{"bought with star gems", 1, 0, "success"},
+                          Case{"regenerated over a day", 0, 86400, "success"}}) {
+        SCOPED_TRACE(c.label);
+        saveFuel(wolf, c.fuel, m_Now.load() - c.savedAgo);
+        EXPECT_EQ(refusal(start(wolf, 3, 0)), c.answer);
+        // The client spends its fuel on success: a start sent again (its reply lost) takes nothing.
+        EXPECT_EQ(refusal(start(wolf, 3, 0)), c.answer);
+    }
 }
 
 TEST_F(ChallengeServices, RegistrationMatchCaptureAndAbandonment) {

@@ -10,7 +10,7 @@
 #include "game/challenge/ChallengePlanetSprite.h"
 #include "game/hud/HudManager.h"
 #include "game/hud/HudServices.h"
-#include "game/hud/dialog/pending/PendingBattleDialogs.h"
+#include "game/hud/challenge/ChallengePlanetInfoDialog.h"
 #include "managers/assets/UIManager.h"
 #include "managers/challenge/ChallengeMap.h"
 #include "managers/challenge/ChallengePlanet.h"

@@ -23,11 +23,21 @@ public:
 
     // From the planet as the game carries it (a ChallengePlanetValue); null for any other value.
     static rt::Value of(const rt::Value& carried);
+    // Null for a null planet.
+    static rt::Value ofPlanet(const std::shared_ptr<managers::ChallengePlanet>& planet);
     // The planet a value stands for; null for any other value.
     static std::shared_ptr<managers::ChallengePlanet> planet(const rt::Value& value);
 
     std::string name() const;
     std::string getFilename() const;
+    std::string getPointsForCaptureString() const;
+    std::string getPointsForOwningString() const;
+    std::string getPointsAtEndString() const;
+    std::string getRarityOrderName() const;
+    // How long the holder has held the planet, as the planet's card shows it.
+    std::string getTimeOwnedString() const;
+    // Past a minute the seconds are left out.
+    static std::string timeOwnedString(double seconds);
 
 private:
     std::shared_ptr<managers::ChallengePlanet> m_Planet;

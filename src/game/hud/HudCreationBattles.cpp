@@ -20,6 +20,8 @@
 #include "game/hud/campaign/CampaignHud.h"
 #include "game/hud/challenge/ChallengeHud.h"
 #include "game/hud/challenge/ChallengeNoticeDialogs.h"
+#include "game/hud/challenge/ChallengePlanetInfoDialog.h"
+#include "game/hud/challenge/OccPreBattleDialog.h"
 #include "game/hud/challenge/ChallengeResultsDialogs.h"
 #include "game/hud/challenge/TeamChallengeSelectDialog.h"
 #include "game/hud/dialog/TutorialDialog.h"
@@ -75,7 +77,7 @@ HudCreationManager::challengePreBatleDialog(const std::shared_ptr<managers::vo::
 }
 
 std::shared_ptr<dialog::OccPreBattleDialog> HudCreationManager::occPreBattleDialog(const rt::Value& planet) {
-    return push(pending<dialog::OccPreBattleDialog>(planet));
+    return push(HudElement::create<dialog::OccPreBattleDialog>(planet));
 }
 
 std::shared_ptr<dialog::SpaceshipDialog> HudCreationManager::spaceshipDialog(int32_t first, bool second,
@@ -221,7 +223,7 @@ std::shared_ptr<dialog::ChallengeHud> HudCreationManager::challengeHud(const rt:
 
 std::shared_ptr<dialog::ChallengePlanetInfoDialog>
 HudCreationManager::challengePlanetInfoDialog(const rt::Value& planet) {
-    return push(pending<dialog::ChallengePlanetInfoDialog>(planet));
+    return push(HudElement::create<dialog::ChallengePlanetInfoDialog>(planet));
 }
 
 std::shared_ptr<dialog::ChallengeResultsAllianceDialog>

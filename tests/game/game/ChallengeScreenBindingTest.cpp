@@ -22,7 +22,8 @@
 #include "game/hud/HudCreationManager.h"
 #include "game/hud/HudServices.h"
 #include "game/hud/battle/SpaceshipDialog.h"
-#include "game/hud/dialog/pending/PendingBattleDialogs.h"
+#include "game/hud/challenge/ChallengePlanetInfoDialog.h"
+#include "game/hud/challenge/OccPreBattleDialog.h"
 #include "game/player/Player.h"
 #include "game/session/Game.h"
 #include "game/session/GameInstall.h"
@@ -58,7 +59,6 @@
 
 namespace {
 
-using game::hud::dialog::PendingDialog;
 using managers::AllianceManager;
 using managers::DialogManager;
 
@@ -106,11 +106,11 @@ protected:
         PlayerFixture::TearDown();
     }
 
-    // The queued stand-in of that class; null when none.
-    static PendingDialog* queued(const std::string& className) {
+    // The queued dialog of that class; null when none.
+    template <typename T> static T* queued() {
         for (const auto& dialog : DialogManager::queueSnapshot()) {
-            if (dialog->dialogClassName() == className)
-                return dynamic_cast<PendingDialog*>(dialog.get());
+            if (auto* typed = dynamic_cast<T*>(dialog.get()))
+                return typed;
         }
         return nullptr;
     }
@@ -122,17 +122,16 @@ protected:
     std::unique_ptr<vex::test::GameServicesScope> m_Services;
 };
 
-TEST_F(ChallengeScreenBindingTest, ThePlanetTeamAndPreBattleStandInsCarryThePlanetAndCloseOnLeaving) {
+TEST_F(ChallengeScreenBindingTest, ThePlanetTeamAndPreBattleDialogsCarryThePlanetAndCloseOnLeaving) {
     auto state = std::make_shared<managers::vo::ChallengePlanetStateVO>();
     state->m_Id = 3;
     const auto planet = std::make_shared<managers::ChallengePlanet>(state, nullptr, nullptr);
 
     // The map's tap, without a refresh: the planet's dialog.
     game::hud::HudServices::get().viewChallengePlanet(planet, false);
-    PendingDialog* info = queued("ChallengePlanetInfoDialog");
+    auto* info = queued<game::hud::dialog::ChallengePlanetInfoDialog>();
     ASSERT_TRUE(info);
-    ASSERT_EQ(info->arguments().size(), 1u);
-    EXPECT_EQ(managers::ChallengePlanetValue::unwrap(info->arguments()[0]), planet);
+    EXPECT_EQ(info->planet(), planet);
 
     // The team dialog for party 1; its close leads to the pre-battle dialog of a neutral planet.
     AllianceManager::loadoutForChallengeBattle(planet);
@@ -142,18 +141,18 @@ TEST_F(ChallengeScreenBindingTest, ThePlanetTeamAndPreBattleStandInsCarryThePlan
     EXPECT_FALSE(loadout->allowNoPets());
     EXPECT_EQ(loadout->challengePlanet(), planet);
     loadout->close();
-    PendingDialog* preBattle = queued("OccPreBattleDialog");
+    auto* preBattle = queued<game::hud::dialog::OccPreBattleDialog>();
     ASSERT_TRUE(preBattle);
-    EXPECT_EQ(managers::ChallengePlanetValue::unwrap(preBattle->arguments()[0]), planet);
+    EXPECT_EQ(preBattle->planet(), planet);
 
     // Leaving the screen in its mode closes what is open and plays again.
     AllianceManager::loadoutForChallengeBattle(planet);
     ASSERT_TRUE(DialogManager::getDialogByType<game::hud::dialog::SpaceshipDialog>());
     game::Game::forceSetGameMode(game::Game::GAME_MODE_CHALLENGE_MAP);
     AllianceManager::exitChallengeUiInternal();
-    EXPECT_EQ(queued("ChallengePlanetInfoDialog"), nullptr);
+    EXPECT_EQ(queued<game::hud::dialog::ChallengePlanetInfoDialog>(), nullptr);
     EXPECT_EQ(DialogManager::getDialogByType<game::hud::dialog::SpaceshipDialog>(), nullptr);
-    EXPECT_EQ(queued("OccPreBattleDialog"), nullptr);
+    EXPECT_EQ(queued<game::hud::dialog::OccPreBattleDialog>(), nullptr);
     EXPECT_EQ(game::Game::gameMode(), game::Game::GAME_MODE_PLAY);
 }
 

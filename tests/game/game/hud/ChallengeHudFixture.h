@@ -87,8 +87,9 @@ protected:
     }
 
     // An active challenge of the two alliances (the player's in `ownSlot`),
-    // the first planets held by the alliances given, the rest neutral.
-    void startChallenge(int32_t ownSlot, const std::vector<int32_t>& defenders) {
+    // the first planets held by the alliances given, the rest neutral; the
+    // player takes part unless told otherwise.
+    void startChallenge(int32_t ownSlot, const std::vector<int32_t>& defenders, bool participant = true) {
         // The alliance record names its active challenge, with the members of the fixture.
         auto members = rt::Array::create();
         for (const auto& [id, rank] : std::vector<std::pair<int32_t, int32_t>>{{42, 0}, {900001, 1}, {900002, 3}, {900003, 4}})
@@ -128,8 +129,9 @@ protected:
                                                {"playerCount", rt::Value(17)},
                                                {"tier", rt::Value(2)},
                                                {"challengePlanets", rt::Value(planets)}})},
-             {"challengePlayer", challengeHudObject({{"playerId", rt::Value(42)},
-                                                     {"allianceId", rt::Value(kAlliance)}})}}));
+             {"challengePlayer", participant ? challengeHudObject({{"playerId", rt::Value(42)},
+                                                                   {"allianceId", rt::Value(kAlliance)}})
+                                             : rt::Value::null()}}));
         m_Sent.clear();
     }
 

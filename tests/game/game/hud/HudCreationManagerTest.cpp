@@ -660,7 +660,7 @@ TEST_F(HudCreationManagerTest, EveryCreatorMakesItsClassWithItsArgumentsInOrderA
         {[&] { H::mpPreBattleDialog(nullptr, named("e"), named("p")); }, "MPPreBattleDialog", "null {e} {p}",
          "push"},
         {[&] { H::challengePreBatleDialog(nullptr, 1); }, "ChallengePreBatleDialog", "null 1", "push"},
-        {[&] { H::occPreBattleDialog(named("p")); }, "OccPreBattleDialog", "{p}", "push"},
+        {[&] { H::occPreBattleDialog(named("p")); }, "OccPreBattleDialog", "-", "push"},
         {[&] { H::spaceshipDialog(1, true, d); }, "SpaceshipDialog", "-", "unshift"},
         {[&] { H::battleSelect(nullptr); }, "BattleSelectDialog", "-", "push"},
         {[&] { H::teamChallengeSelectDialog(); }, "TeamChallengeSelectDialog", "-", "unshift"},
@@ -678,7 +678,7 @@ TEST_F(HudCreationManagerTest, EveryCreatorMakesItsClassWithItsArgumentsInOrderA
         // HUD screens and alliance challenges.
         {[&] { H::campaignHud(nullptr, nullptr, true); }, "CampaignHud", "-", "push"},
         {[&] { H::challengeHud(named("s")); }, "ChallengeHud", "-", "push"},
-        {[&] { H::challengePlanetInfoDialog(named("p")); }, "ChallengePlanetInfoDialog", "{p}", "push"},
+        {[&] { H::challengePlanetInfoDialog(named("p")); }, "ChallengePlanetInfoDialog", "-", "push"},
         {[&] { H::challengeResultsAllianceDialog(named("s")); }, "ChallengeResultsAllianceDialog", "-",
          "push"},
         {[&] { H::challengeResultsPersonalDialog(named("s"), 12); }, "ChallengeResultsPersonalDialog",
