@@ -494,6 +494,11 @@ TEST_F(ChallengePlanetDialogsTest, TheReplayRunsBehindTheCurtainEndsOnTheMapAndC
     EXPECT_EQ(closes, 1);
     card->getDisplay()->removeEventListener(id);
     EXPECT_TRUE(card->isClosed());
+    // The replay's end shows the challenge map again: the challenge is asked for first.
+    ASSERT_TRUE(services().m_ReplayDone);
+    m_Sent.clear();
+    services().m_ReplayDone();
+    EXPECT_EQ(sentCount("getChallengeInfo"), 1) << ::testing::PrintToString(m_Sent);
 
     // Without a record the button does nothing.
     DialogManager::reset();
