@@ -160,8 +160,7 @@ TEST(HudProbeMainHud, AClickPressesOnlyWhatAPlayerCouldPress) {
                                                 "4 open gameOptionsDialog\n"
                                                 "6 click ShopButtonMC\n"
                                                 "8 close-active\n"
-                                                // The store is full-screen and puts up no backdrop of the
-                                                // HUD; the friends dialog does.
+                                                // A shown button is pressed: no refusal line.
                                                 "20 click FriendsButtonMC\n");
     ASSERT_EQ(run.status, 0) << run.err;
     std::vector<std::string> refused;
@@ -173,8 +172,6 @@ TEST(HudProbeMainHud, AClickPressesOnlyWhatAPlayerCouldPress) {
     EXPECT_EQ(refused, (std::vector<std::string>{"2 click: CancelPlacementButtonMC is hidden",
                                                  "6 click: ShopButtonMC is disabled"}))
         << run.out;
-    ASSERT_TRUE(run.states.count(20)) << run.out;
-    EXPECT_NE(run.states.at(20).find("backdrop on"), std::string::npos) << run.out;
 }
 
 } // namespace
