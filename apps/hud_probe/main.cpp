@@ -75,6 +75,8 @@ constexpr const char* kHudProbeUsage =
     "                 --trace-list prints \"<frame> rows <id>:<y>:<h>,...\"; name object {\"$battleLog\": {...}})\n"
     "                 [--chat-messages <list.json>] [--set playerType=<0-3>]   (global chat: script lines\n"
     "                 \"<frame> options <message id>\", \"<frame> press <ArtClass>\" on the options popup)\n"
+    "                 (with --print-sends: script line \"<frame> reply <service> <json list>\" answers the oldest\n"
+    "                 unanswered transaction of the service; \"<frame> options <member id>\" on a member list)\n"
     "       hud_probe --economy <scenario.json> --script <file> [--print-party <id>] [run options]   (script\n"
     "                 lines \"<frame> drag|drop <monster id> <x> <y>\", \"<frame> drop-slot <slot> <x> <y>\" on the\n"
     "                 queued party editor (a drop without one: on the queued challenge team picker); slot, list, party and size lines; \"<frame> end-time <server seconds>\" on the\n"

@@ -24,6 +24,7 @@
 #include "managers/loot/GiftServices.h"
 #include "managers/ui/DialogManager.h"
 #include "rt/display/Sprite.h"
+#include "rt/lang/Num.h"
 
 #include <gtest/gtest.h>
 
@@ -146,6 +147,27 @@ TEST_F(MemberOptionsStandinTest, AKickAndAPromotionAreStoredByTheServer) {
     ASSERT_TRUE(pumpUntil([this] { return sentAndAnswered() && rankOf(900002) == std::vector<std::string>{"3"}; }))
         << allLog();
     ASSERT_TRUE(pumpUntil([this] { return sentAndAnswered(); })) << allLog();
+}
+
+TEST_F(MemberOptionsStandinTest, AGiftFromThePanelIsStoredOnce) {
+    auto player = startClient();
+    ASSERT_TRUE(player && player->m_PlayerDataLoaded);
+    ASSERT_NO_FATAL_FAILURE(storeAlliance());
+
+    show(900003);
+    const auto gift = panel().button("GiftButtonMC");
+    ASSERT_TRUE(gift && gift->getDisplay()->visible());
+    gift->trigger();
+    const std::string given = "SELECT COUNT(*) FROM gifts WHERE player_id = 900003 AND giver_id = " +
+                              rt::num::toString(game::Globals::playerID);
+    ASSERT_TRUE(pumpUntil([&] { return sentAndAnswered() && column(given) == std::vector<std::string>{"1"}; }))
+        << allLog();
+    // The button is spent: another press stores nothing more.
+    show(900003);
+    if (panel().button("GiftButtonMC")->m_ButtonEnabled)
+        panel().button("GiftButtonMC")->trigger();
+    ASSERT_TRUE(pumpUntil([this] { return sentAndAnswered(); })) << allLog();
+    EXPECT_EQ(column(given), std::vector<std::string>{"1"});
 }
 
 } // namespace
