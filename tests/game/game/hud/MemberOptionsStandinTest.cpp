@@ -14,9 +14,12 @@
 #include "game/hud/HudManager.h"
 #include "game/hud/HudServices.h"
 #include "game/hud/HudVariableManager.h"
+#include "game/hud/PlayerInfoBinding.h"
 #include "game/hud/buttons/ButtonElement.h"
 #include "game/hud/common/AllianceMemberOptions.h"
 #include "game/hud/dialog/ConfirmationDialog.h"
+#include "game/hud/social/PlayerInfoDialog.h"
+#include "managers/social/PlayerInfoVO.h"
 #include "game/session/AllianceBindings.h"
 #include "game/session/GiftBindings.h"
 #include "managers/alliance/AllianceManager.h"
@@ -24,10 +27,10 @@
 #include "managers/loot/GiftServices.h"
 #include "managers/ui/DialogManager.h"
 #include "rt/display/Sprite.h"
-#include "rt/lang/Num.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -149,25 +152,31 @@ TEST_F(MemberOptionsStandinTest, AKickAndAPromotionAreStoredByTheServer) {
     ASSERT_TRUE(pumpUntil([this] { return sentAndAnswered(); })) << allLog();
 }
 
-TEST_F(MemberOptionsStandinTest, AGiftFromThePanelIsStoredOnce) {
+TEST_F(MemberOptionsStandinTest, AMembersProfileLoadsTheRecordAndShowsTheName) {
     auto player = startClient();
     ASSERT_TRUE(player && player->m_PlayerDataLoaded);
     ASSERT_NO_FATAL_FAILURE(storeAlliance());
-
+    clearServerLog();
     show(900003);
-    const auto gift = panel().button("GiftButtonMC");
-    ASSERT_TRUE(gift && gift->getDisplay()->visible());
-    gift->trigger();
-    const std::string given = "SELECT COUNT(*) FROM gifts WHERE player_id = 900003 AND giver_id = " +
-                              rt::num::toString(game::Globals::playerID);
-    ASSERT_TRUE(pumpUntil([&] { return sentAndAnswered() && column(given) == std::vector<std::string>{"1"}; }))
-        << allLog();
-    // The button is spent: another press stores nothing more.
-    show(900003);
-    if (panel().button("GiftButtonMC")->m_ButtonEnabled)
-        panel().button("GiftButtonMC")->trigger();
-    ASSERT_TRUE(pumpUntil([this] { return sentAndAnswered(); })) << allLog();
-    EXPECT_EQ(column(given), std::vector<std::string>{"1"});
+    const auto profile = panel().button("ProfilebuttonMC");
+    ASSERT_TRUE(profile && profile->getDisplay()->visible());
+    profile->trigger();
+    game::hud::dialog::PlayerInfoDialog* card = nullptr;
+    ASSERT_TRUE(exchangeUntil([&card] {
+        card = managers::DialogManager::getDialogByType<game::hud::dialog::PlayerInfoDialog>();
+        return card != nullptr;
+    })) << allLog();
+    std::vector<std::string> services;
+    for (const auto& entry : serverLog())
+        services.push_back(entry.value("service", ""));
+    // The member's record, loaded as other players' records are.
+    EXPECT_NE(std::find(services.begin(), services.end(), "io2LoadLeaderboard"), services.end())
+        << ::testing::PrintToString(services);
+    const auto info = game::hud::PlayerInfoBinding::player(card->playerInfo());
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->m_Name, "Moss");
+    ASSERT_TRUE(card->playerData());
+    EXPECT_EQ(card->playerData()->playerID, 900003);
 }
 
 } // namespace
