@@ -80,6 +80,8 @@ constexpr const char* kHudProbeUsage =
     "                 \"<frame> options <message id>\", \"<frame> press <ArtClass>\" on the options popup)\n"
     "                 [--chat <x>[,<hostX>]] [--trace-chat]   (the chat window under a host: script lines\n"
     "                 \"<frame> chat open|close|retract|keep <0|1>|tab <global|alliance>|room <a-d>|page <left|right>\")\n"
+    "                 (with --print-sends: script line \"<frame> reply <service> <json list>\" answers the oldest\n"
+    "                 unanswered transaction of the service; \"<frame> options <member id>\" on a member list)\n"
     "       hud_probe --economy <scenario.json> --script <file> [--print-party <id>] [run options]   (script\n"
     "                 lines \"<frame> drag|drop <monster id> <x> <y>\", \"<frame> drop-slot <slot> <x> <y>\" on the\n"
     "                 queued party editor (a drop without one: on the queued challenge team picker); slot, list, party and size lines; \"<frame> end-time <server seconds>\" on the\n"

@@ -14,9 +14,12 @@
 #include "game/hud/HudManager.h"
 #include "game/hud/HudServices.h"
 #include "game/hud/HudVariableManager.h"
+#include "game/hud/PlayerInfoBinding.h"
 #include "game/hud/buttons/ButtonElement.h"
 #include "game/hud/common/AllianceMemberOptions.h"
 #include "game/hud/dialog/ConfirmationDialog.h"
+#include "game/hud/social/PlayerInfoDialog.h"
+#include "managers/social/PlayerInfoVO.h"
 #include "game/session/AllianceBindings.h"
 #include "game/session/GiftBindings.h"
 #include "managers/alliance/AllianceManager.h"
@@ -27,6 +30,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -146,6 +150,33 @@ TEST_F(MemberOptionsStandinTest, AKickAndAPromotionAreStoredByTheServer) {
     ASSERT_TRUE(pumpUntil([this] { return sentAndAnswered() && rankOf(900002) == std::vector<std::string>{"3"}; }))
         << allLog();
     ASSERT_TRUE(pumpUntil([this] { return sentAndAnswered(); })) << allLog();
+}
+
+TEST_F(MemberOptionsStandinTest, AMembersProfileLoadsTheRecordAndShowsTheName) {
+    auto player = startClient();
+    ASSERT_TRUE(player && player->m_PlayerDataLoaded);
+    ASSERT_NO_FATAL_FAILURE(storeAlliance());
+    clearServerLog();
+    show(900003);
+    const auto profile = panel().button("ProfilebuttonMC");
+    ASSERT_TRUE(profile && profile->getDisplay()->visible());
+    profile->trigger();
+    game::hud::dialog::PlayerInfoDialog* card = nullptr;
+    ASSERT_TRUE(exchangeUntil([&card] {
+        card = managers::DialogManager::getDialogByType<game::hud::dialog::PlayerInfoDialog>();
+        return card != nullptr;
+    })) << allLog();
+    std::vector<std::string> services;
+    for (const auto& entry : serverLog())
+        services.push_back(entry.value("service", ""));
+    // The member's record, loaded as other players' records are.
+    EXPECT_NE(std::find(services.begin(), services.end(), "io2LoadLeaderboard"), services.end())
+        << ::testing::PrintToString(services);
+    const auto info = game::hud::PlayerInfoBinding::player(card->playerInfo());
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->m_Name, "Moss");
+    ASSERT_TRUE(card->playerData());
+    EXPECT_EQ(card->playerData()->playerID, 900003);
 }
 
 } // namespace

@@ -218,6 +218,19 @@ protected:
         return count;
     }
 
+    // The dialogs closed and the record saved on the timer; then a restarted client's player, loaded.
+    game::Player::PlayerPtr saveAndRestart() {
+        managers::DialogManager::closeAll();
+        game::hud::HudManager::update();
+        saveOnTimer();
+        if (HasFatalFailure())
+            return nullptr;
+        resetClient();
+        auto player = startClient();
+        EXPECT_TRUE(player && player->m_PlayerDataLoaded);
+        return player && player->m_PlayerDataLoaded ? player : nullptr;
+    }
+
     std::unique_ptr<vex::test::GameServicesScope> m_Services;
     std::shared_ptr<engine::PlayfieldServices> m_Playfield;
     std::shared_ptr<PetBuildingStandinHud> m_Hud = std::make_shared<PetBuildingStandinHud>();
@@ -507,14 +520,9 @@ TEST_F(PetBuildingStandinTest, AFusionBookedThroughItsDialogFinishesAfterARestar
     ASSERT_TRUE(dialog->isClosed());
     ASSERT_EQ(fusions(*player).size(), 1u) << allLog();
     const int32_t paid = lunar - player->currency();
-    managers::DialogManager::closeAll();
-    game::hud::HudManager::update();
     dialog.reset();
-    ASSERT_NO_FATAL_FAILURE(saveOnTimer());
-
-    resetClient();
-    player = startClient();
-    ASSERT_TRUE(player && player->m_PlayerDataLoaded);
+    player = saveAndRestart();
+    ASSERT_TRUE(player);
     ASSERT_EQ(fusions(*player).size(), 1u) << "the booked fusion is read back";
     EXPECT_EQ(fusions(*player).front()->getBasePetIndex(), base);
     EXPECT_EQ(player->currency(), lunar - paid) << "paid once";
@@ -529,13 +537,8 @@ TEST_F(PetBuildingStandinTest, AFusionBookedThroughItsDialogFinishesAfterARestar
     EXPECT_EQ(player->getPetByPetIndex(base)->getEchelon(), 1);
     const double fused = player->getPetByPetIndex(base)->attack();
     EXPECT_GT(fused, attack);
-    managers::DialogManager::closeAll();
-    game::hud::HudManager::update();
-    ASSERT_NO_FATAL_FAILURE(saveOnTimer());
-
-    resetClient();
-    player = startClient();
-    ASSERT_TRUE(player && player->m_PlayerDataLoaded);
+    player = saveAndRestart();
+    ASSERT_TRUE(player);
     const auto back = player->getPetByPetIndex(base);
     ASSERT_TRUE(back);
     EXPECT_EQ(back->getEchelon(), 1);
@@ -603,14 +606,9 @@ TEST_F(PetBuildingStandinTest, ABreedingStartedThroughItsDialogEndsInASoldEggTha
     ASSERT_EQ(breedings(*player).size(), 1u) << allLog();
     const double start = breedings(*player).front()->getStartTime();
     const double duration = breedings(*player).front()->getDuration();
-    managers::DialogManager::closeAll();
-    game::hud::HudManager::update();
     dialog.reset();
-    ASSERT_NO_FATAL_FAILURE(saveOnTimer());
-
-    resetClient();
-    player = startClient();
-    ASSERT_TRUE(player && player->m_PlayerDataLoaded);
+    player = saveAndRestart();
+    ASSERT_TRUE(player);
     ASSERT_EQ(breedings(*player).size(), 1u) << "the breeding is read back";
     EXPECT_EQ(breedings(*player).front()->getStartTime(), start);
     EXPECT_EQ(breedings(*player).front()->getDuration(), duration);
@@ -644,13 +642,8 @@ TEST_F(PetBuildingStandinTest, ABreedingStartedThroughItsDialogEndsInASoldEggTha
     EXPECT_NE(stored[0].find("sell"), std::string::npos) << stored[0];
     egg.reset();
     question.reset();
-    managers::DialogManager::closeAll();
-    game::hud::HudManager::update();
-    ASSERT_NO_FATAL_FAILURE(saveOnTimer());
-
-    resetClient();
-    player = startClient();
-    ASSERT_TRUE(player && player->m_PlayerDataLoaded);
+    player = saveAndRestart();
+    ASSERT_TRUE(player);
     EXPECT_TRUE(breedings(*player).empty()) << "the breeder is idle";
     EXPECT_EQ(player->currency(), sold) << "the price kept";
 }
