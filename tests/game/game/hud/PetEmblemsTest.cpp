@@ -8,6 +8,7 @@
 #include "game/art/ArtTestSupport.h"
 #include "game/game/player/PlayerFixture.h"
 
+#include "art/SymbolInstance.h"
 #include "engine/app/LocalizationManager.h"
 #include "engine/creatures/CombatManager.h"
 #include "engine/creatures/CreaturePlayer.h"
