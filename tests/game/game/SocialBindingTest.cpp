@@ -8,6 +8,7 @@
 #include "game/battle/BattleServices.h"
 #include "game/game/GameServicesScope.h"
 #include "game/hud/HudServices.h"
+#include "game/hud/chat/ChatWindow.h"
 #include "game/managers/DataTableFixture.h"
 #include "game/player/PlayerServices.h"
 #include "game/session/GameInstall.h"
@@ -63,6 +64,15 @@ TEST_F(SocialBindingTest, TheSessionsKeyAndRoomAreTheChatsAndTheTuningNamesSixRo
     EXPECT_EQ(GlobalChatManager::currentChatRoomKey(), "fr0");
     GlobalChatManager::setChatRoomNumber(5);
     EXPECT_EQ(managers::SessionServices::get().currentChatRoomNumber(), 5);
+}
+
+TEST_F(SocialBindingTest, TheHudsKeepOpenCallsSetTheChatWindowsFlag) {
+    game::hud::ChatWindow::reset();
+    // What the dialogs opened from the chat call (an information dialog at its clean-up too).
+    game::hud::HudServices::get().chatKeepExtended(true);
+    EXPECT_TRUE(game::hud::ChatWindow::isKeptExtended());
+    game::hud::HudServices::get().chatKeepExtended(false);
+    EXPECT_FALSE(game::hud::ChatWindow::isKeptExtended());
 }
 
 TEST_F(SocialBindingTest, TheHudsReferralCodeAndEntryAreTheReferralManagers) {
