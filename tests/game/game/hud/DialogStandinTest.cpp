@@ -729,9 +729,10 @@ TEST_F(DialogStandinTest, ATalismanCraftAcceptedAtTheForgeIsReadBackPaidOnceAndF
     EXPECT_EQ(crafts(*player).front()->getStartTime(), start);
     EXPECT_EQ(player->getDust(), dust) << "paid once";
 
-    // Its time passed, the forge's tap gives the talisman and shows it.
+    // Its time passed (with a margin: the restarted client's server time is the stand-in's again),
+    // the forge's tap gives the talisman and shows it.
     const size_t owned = player->getTalismansList().size();
-    clock->advance((crafts(*player).front()->getDuration() + 1) * 1000.0);
+    clock->advance((crafts(*player).front()->getDuration() + 60) * 1000.0);
     const auto read = player->getTileFromBuildTable(kForgeLuid);
     ASSERT_TRUE(read);
     BM::handleBuildingClick(read);

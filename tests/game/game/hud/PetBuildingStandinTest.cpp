@@ -526,7 +526,8 @@ TEST_F(PetBuildingStandinTest, AFusionBookedThroughItsDialogFinishesAfterARestar
     ASSERT_EQ(fusions(*player).size(), 1u) << "the booked fusion is read back";
     EXPECT_EQ(fusions(*player).front()->getBasePetIndex(), base);
     EXPECT_EQ(player->currency(), lunar - paid) << "paid once";
-    clock->advance(301 * 1000.0);
+    // A margin: the restarted client takes the stand-in's time again.
+    clock->advance((300 + 60) * 1000.0);
     const auto read = player->getTileFromBuildTable(kFusionLuid);
     ASSERT_TRUE(read);
     BM::handleBuildingClick(read);
@@ -614,7 +615,7 @@ TEST_F(PetBuildingStandinTest, ABreedingStartedThroughItsDialogEndsInASoldEggTha
     EXPECT_EQ(breedings(*player).front()->getDuration(), duration);
     managers::StatsManager::reset();
     managers::StatsManager::init();
-    clock->advance((duration + 1) * 1000.0);
+    clock->advance((duration + 60) * 1000.0);
     const auto read = player->getTileFromBuildTable(kBreederLuid);
     ASSERT_TRUE(read);
     BM::handleBuildingClick(read);
