@@ -14,6 +14,7 @@
 
 #include "art/ArtLibrary.h"
 #include "art/SymbolInstance.h"
+#include "engine/util/MathUtils.h"
 #include "engine/util/Crc.h"
 #include "engine/defs/loot/RewardTag.h"
 #include "engine/display/NativeDisplay.h"
@@ -203,7 +204,11 @@ TEST_F(FriendsStandin, AGameCenterFriendIsShownGivenAGiftOnceAndOpened) {
     EXPECT_EQ(text(*row, "friend$m_Medals"), "777");
 
     clearServerLog();
+    // The gift's kind is drawn at random, and a friend whose level the server does not tell has
+    // no rune to be given: the draw is held on the star gems.
+    auto drawn = engine::MathUtils::setRandomSource([] { return 0.75; });
     ASSERT_NO_FATAL_FAILURE(press(row->giftButton()));
+    engine::MathUtils::setRandomSource(std::move(drawn));
     ASSERT_TRUE(exchangeUntil([this] { return sent("queueThisGift") > 0; })) << allLog();
     EXPECT_EQ(sent("queueThisGift"), 1);
     EXPECT_FALSE(row->giftButton()->m_ButtonEnabled);
