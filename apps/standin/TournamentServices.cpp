@@ -93,8 +93,15 @@ std::optional<TournamentRow> poolTournament(Database& database, int64_t poolId) 
     return row.step() ? findTournament(database, row.columnInt(0)) : std::nullopt;
 }
 
+// A member starts with this many attacks to make and tokens to lose: each
+// charged attack spends one of the attacker's attacks and one of the
+// defender's tokens.
 int64_t tournamentTokens() {
     return static_cast<int64_t>(rt::Config::instance().getUint("standinTournamentTokens"));
+}
+
+int64_t tournamentAttacks() {
+    return static_cast<int64_t>(rt::Config::instance().getUint("standinTournamentAttacks"));
 }
 
 // The first request after an event's start groups its registrants.
@@ -125,8 +132,9 @@ void tournamentFormPools(Database& database, int64_t now) {
                 poolId = database.lastInsertId();
             }
             database
-                .query("INSERT INTO tournament_pool_players (pool_id, player_id, token) VALUES (?, ?, ?)",
-                       poolId, players[index], tournamentTokens())
+                .query("INSERT INTO tournament_pool_players (pool_id, player_id, token, attacks) VALUES (?, "
+                       "?, ?, ?)",
+                       poolId, players[index], tournamentTokens(), tournamentAttacks())
                 .run();
         }
         database.query("UPDATE tournaments SET pooled = 1 WHERE id = ?", tournamentId).run();
@@ -387,12 +395,17 @@ ServiceResult tournamentChargeAttack(ServiceContext& context, const rt::Array& p
         const int64_t enemy = *tournamentIdParam(params, 0);
         const int64_t pool = *tournamentIdParam(params, 1);
         context.database
-            .query("UPDATE tournament_pool_players SET token = token - 1, attacks = attacks + 1 WHERE "
-                   "pool_id = ? AND "
-                   "player_id = ? AND token > 0",
-                   pool, context.playerId)
+            .query("UPDATE tournament_pool_players SET attacks = attacks - 1 WHERE pool_id = ? AND "
+                   "player_id = ? AND attacks > 0 AND EXISTS (SELECT 1 FROM tournament_pool_players "
+                   "WHERE pool_id = ? AND player_id = ? AND token > 0)",
+                   pool, context.playerId, pool, enemy)
             .run();
         if (context.database.changes() > 0) {
+            context.database
+                .query("UPDATE tournament_pool_players SET token = token - 1 WHERE pool_id = ? AND "
+                       "player_id = ?",
+                       pool, enemy)
+                .run();
             context.database
                 .query(
                     "INSERT INTO tournament_battles (pool_id, attacker_id, defender_id, win_elo, lose_elo, "

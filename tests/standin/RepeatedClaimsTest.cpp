@@ -141,8 +141,7 @@ public:
         return {owner,
                 "tournamentChargeAttack",
                 {id(enemy), pool, rt::Value("charge-request-1")},
-                "SELECT COALESCE(SUM(attacks), 0) FROM tournament_pool_players WHERE player_id = " +
-                    own(owner),
+                "SELECT COUNT(*) FROM tournament_battles WHERE attacker_id = " + own(owner),
                 R"({"errorMsg":"tournament_attack_refused","success":false})"};
     }
     RepeatedClaim challengeReport() {

@@ -15,6 +15,7 @@
 
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace standin::test {
@@ -94,7 +95,10 @@ TEST_F(TournamentServices, RegistrationPoolsChargesVictoriesAndClaims) {
     EXPECT_EQ(pools->at(0).get("status").toNumber(), 4.0);
     EXPECT_EQ(pools->at(0).get("tournamentId").toNumber(), static_cast<double>(id));
     ASSERT_EQ(members->length(), 3u);
-    EXPECT_EQ(members->at(0).get("token").toNumber(), 3.0);
+    for (const rt::Value& member : members->items()) {
+        EXPECT_EQ(member.get("token").toNumber(), 3.0) << "tokens left";
+        EXPECT_EQ(member.get("attacks").toNumber(), 3.0) << "attacks left";
+    }
     const rt::Value pool = pools->at(0).get("tournamentPoolId");
     const rt::Value enemy = rt::Value::fromInteger(b.playerId);
     EXPECT_EQ(entry(b, "getTournamentPoolInfo")->at(1).as<rt::Array>()->at(0).get("tournamentPoolId"), pool);
@@ -114,9 +118,13 @@ TEST_F(TournamentServices, RegistrationPoolsChargesVictoriesAndClaims) {
         EXPECT_EQ(charge.get("success"), rt::Value(true));
         charges.push_back(charge.get("tournamentBattleId"));
     }
-    const rt::Value refused = answer(a, "tournamentChargeAttack", {enemy, pool});
-    EXPECT_EQ(refused.get("success"), rt::Value(false));
-    EXPECT_EQ(refused.get("errorMsg").toString(), "tournament_attack_refused");
+    // a has no attack left, b no token left: both refusals.
+    const rt::Value third = rt::Value::fromInteger(c.playerId);
+    for (const auto& [attacker, defender] : {std::pair{&a, third}, std::pair{&c, enemy}}) {
+        const rt::Value refused = answer(*attacker, "tournamentChargeAttack", {defender, pool});
+        EXPECT_EQ(refused.get("success"), rt::Value(false));
+        EXPECT_EQ(refused.get("errorMsg").toString(), "tournament_attack_refused");
+    }
 
     const int64_t raid = battleOfType(a, 3);
     const int64_t othersBattle = battleOfType(c, 4);
@@ -145,9 +153,14 @@ TEST_F(TournamentServices, RegistrationPoolsChargesVictoriesAndClaims) {
         << "one battle settles one charge";
     EXPECT_EQ(answer(a, "getTournamentPlayerInfo").get("rareMedals").toNumber(), 24.0);
     const rt::ArrayPtr after = entry(a, "getTournamentPoolInfo");
+    // Attacks left and tokens left, as the pool list shows them.
     for (const rt::Value& member : after->at(2).as<rt::Array>()->items()) {
-        if (member.get("player_id").toNumber() == static_cast<double>(a.playerId)) {
+        const double id = member.get("player_id").toNumber();
+        if (id == static_cast<double>(a.playerId)) {
             EXPECT_EQ(member.get("wins").toNumber(), 1.0);
+            EXPECT_EQ(member.get("attacks").toNumber(), 0.0);
+            EXPECT_EQ(member.get("token").toNumber(), 3.0);
+        } else if (id == static_cast<double>(b.playerId)) {
             EXPECT_EQ(member.get("attacks").toNumber(), 3.0);
             EXPECT_EQ(member.get("token").toNumber(), 0.0);
         }

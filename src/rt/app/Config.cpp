@@ -52,6 +52,8 @@ const BuiltInKey kBuiltInKeys[] = {
     {"standinChatMessagesPerMinute", "5", Group::Server,
      "stand-in server: the chat messages one player may send a minute"},
     {"standinTournamentTokens", "3", Group::Server,
+     "stand-in server: the times each member of a tournament pool may be attacked"},
+    {"standinTournamentAttacks", "3", Group::Server,
      "stand-in server: the attacks each member of a tournament pool may charge"},
     {"supportEmail", "support@example.invalid", Group::Server, "the player-support address the texts name"},
     // Shared by the client, contentc and the stand-in server.

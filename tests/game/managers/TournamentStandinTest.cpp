@@ -1,7 +1,7 @@
 // A tournament attack charged against the stand-in server on loopback, its
-// reply lost after the server spent the token: the client's own re-send of
+// reply lost after the server spent the attack: the client's own re-send of
 // the batch carries the same request id, is answered with the first charge,
-// and one token is spent.
+// and one attack of the attacker and one token of the enemy are spent.
 
 #ifdef VEX_HAVE_STANDIN
 
@@ -123,7 +123,7 @@ protected:
     vex::test::TempDir deviceB;
 };
 
-TEST_F(TournamentStandin, AChargeWhoseReplyIsLostSpendsOneTokenAfterTheResend) {
+TEST_F(TournamentStandin, AChargeWhoseReplyIsLostSpendsOneAttackAfterTheResend) {
     const double enemy = signIn(deviceB);
     ASSERT_GT(enemy, 0);
     const int64_t now = static_cast<int64_t>(TimeManager::getServerTime());
@@ -144,9 +144,13 @@ TEST_F(TournamentStandin, AChargeWhoseReplyIsLostSpendsOneTokenAfterTheResend) {
     ask("getTournamentPoolInfo", {});
     const int64_t pool = count("SELECT id FROM tournament_pools");
     ASSERT_GT(pool, 0);
+    const std::string attacks = "SELECT attacks FROM tournament_pool_players WHERE player_id = " +
+                                std::to_string(static_cast<int64_t>(attacker));
     const std::string tokens = "SELECT token FROM tournament_pool_players WHERE player_id = " +
-                               std::to_string(static_cast<int64_t>(attacker));
+                               std::to_string(static_cast<int64_t>(enemy));
+    const int64_t startAttacks = count(attacks);
     const int64_t startTokens = count(tokens);
+    ASSERT_GE(startAttacks, 2);
     ASSERT_GE(startTokens, 2);
 
     clearServerLog();
@@ -166,14 +170,16 @@ TEST_F(TournamentStandin, AChargeWhoseReplyIsLostSpendsOneTokenAfterTheResend) {
     EXPECT_EQ(charge.get("tournamentBattleId").toNumber(),
               static_cast<double>(count("SELECT MAX(id) FROM tournament_battles")));
     EXPECT_EQ(count("SELECT COUNT(*) FROM tournament_battles"), 1) << "charged once";
-    EXPECT_EQ(count(tokens), startTokens - 1) << "one token spent";
+    EXPECT_EQ(count(attacks), startAttacks - 1) << "one attack spent";
+    EXPECT_EQ(count(tokens), startTokens - 1) << "one token of the enemy spent";
 
-    // A charge of its own is another request: a second token.
+    // A charge of its own is another request: a second attack.
     replies.clear();
     MPTournamentManager::chargeAttack([&replies](const rt::ArrayPtr& reply) { replies.push_back(reply); },
                                       static_cast<int32_t>(enemy), static_cast<int32_t>(pool));
     ASSERT_TRUE(exchangeUntil([&replies] { return !replies.empty(); })) << allLog();
     EXPECT_EQ(replies[0]->at(1).get("success"), rt::Value(true));
+    EXPECT_EQ(count(attacks), startAttacks - 2);
     EXPECT_EQ(count(tokens), startTokens - 2);
     const std::vector<std::string> all = chargeIds();
     ASSERT_EQ(all.size(), 3u);
