@@ -2006,7 +2006,8 @@ struct TalismanBenchRuntime {
                             << R"("buildings": [)" << buildings << R"(], "steps": [)" << steps << "]}";
         return path.string();
     }
-    TalismanBenchRuntime() : path(scenario()), home(path) {
+    // Over the talisman scenario, or another written the same way (its file removed at the end).
+    explicit TalismanBenchRuntime(std::string scenarioPath = scenario()) : path(std::move(scenarioPath)), home(path) {
         runtime = std::make_unique<DialogBenchRuntime>();
         std::ifstream file(VEX_BUNDLED_ART, std::ios::binary);
         std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
@@ -2118,39 +2119,16 @@ void BM_OpenTalismanModify(benchmark::State& state) {
 BENCHMARK(BM_OpenTalismanModify)->Unit(benchmark::kMicrosecond);
 
 // Six owned recipes and a forge to craft them in.
-struct ForgeBenchRuntime {
-    static std::string scenario() {
-        const auto path = std::filesystem::temp_directory_path() /
-                          ("forge_bench_" + std::to_string(::getpid()) + ".json");
-        std::ofstream(path) << R"({"player": {"level": 20, "dust": 500, "recipes": [1, 2, 3, 4, 5, 6], )"
-                            << R"("talismans": [1, 2, 3], "tutorials": "complete"}, )"
-                            << R"("buildings": [{"name": "forge", "tile": 313}], "steps": []})";
-        return path.string();
-    }
-    ForgeBenchRuntime() : path(scenario()), home(path) {
-        runtime = std::make_unique<DialogBenchRuntime>();
-        std::ifstream file(VEX_BUNDLED_ART, std::ios::binary);
-        std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-        if (!art::ArtLibrary::load(bytes, "bundled"))
-            throw std::runtime_error("no bundled art at " VEX_BUNDLED_ART);
-        previousServices = game::hud::HudServices::install(std::make_shared<DialogBenchServices>());
-    }
-    ~ForgeBenchRuntime() {
-        managers::DialogManager::closeAll();
-        game::hud::HudManager::update();
-        game::hud::HudServices::install(previousServices);
-        runtime.reset();
-        std::error_code ignored;
-        std::filesystem::remove(path, ignored);
-    }
-    std::string path;
-    econsim::EconSimHome home;
-    std::unique_ptr<DialogBenchRuntime> runtime;
-    std::shared_ptr<game::hud::HudServices> previousServices;
-};
+std::string forgeBenchScenario() {
+    const auto path = std::filesystem::temp_directory_path() / ("forge_bench_" + std::to_string(::getpid()) + ".json");
+    std::ofstream(path) << R"({"player": {"level": 20, "dust": 500, "recipes": [1, 2, 3, 4, 5, 6], )"
+                        << R"("talismans": [1, 2, 3], "tutorials": "complete"}, )"
+                        << R"("buildings": [{"name": "forge", "tile": 313}], "steps": []})";
+    return path.string();
+}
 
 void BM_OpenForge(benchmark::State& state) {
-    ForgeBenchRuntime runtime;
+    TalismanBenchRuntime runtime(forgeBenchScenario());
     for (auto _ : state) {
         auto dialog = game::hud::HudCreationManager::craftTalismansDialog();
         game::hud::HudManager::update();
@@ -2165,7 +2143,7 @@ void BM_OpenForge(benchmark::State& state) {
 BENCHMARK(BM_OpenForge)->Unit(benchmark::kMicrosecond);
 
 void BM_ForgeRecipeChange(benchmark::State& state) {
-    ForgeBenchRuntime runtime;
+    TalismanBenchRuntime runtime(forgeBenchScenario());
     auto dialog = game::hud::HudCreationManager::craftTalismansDialog();
     game::hud::HudManager::update();
     if (!dialog || !dialog->centredRecipe()) {

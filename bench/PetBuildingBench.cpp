@@ -71,6 +71,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -397,6 +398,26 @@ void BM_CryoOpen(benchmark::State& state) {
 }
 BENCHMARK(BM_CryoOpen)->Unit(benchmark::kMillisecond);
 
+// Centres pets 10 and 20 of the list in turn, each turn the dialog's own
+// check after the list's stop; every turn must change the selection.
+void petBuildingAlternateCentres(benchmark::State& state, game::hud::PetListVerticalCenterSelect& list,
+                                 const std::vector<std::shared_ptr<engine::Pet>>& pets,
+                                 const std::function<void()>& check,
+                                 const std::function<std::shared_ptr<engine::Pet>()>& selected, const char* refusal) {
+    size_t turn = 0;
+    int changes = 0;
+    for (auto _ : state) {
+        const auto before = selected();
+        list.ScrollToPet(*pets[++turn % 2 ? 10 : 20]);
+        check();
+        game::hud::HudManager::update();
+        changes += selected() != before ? 1 : 0;
+    }
+    if (changes != static_cast<int>(state.iterations()))
+        state.SkipWithError(refusal);
+    state.counters["candidates"] = static_cast<double>(pets.size());
+}
+
 void BM_FusionSelection(benchmark::State& state) {
     PetBuildingBenchWorld world;
     if (!world.failure.empty()) {
@@ -412,19 +433,10 @@ void BM_FusionSelection(benchmark::State& state) {
         state.SkipWithError("no fusion screen or fewer than 30 candidates");
         return;
     }
-    size_t turn = 0;
-    int changes = 0;
-    for (auto _ : state) {
-        const auto before = dialog->basePet();
-        list->ScrollToPet(*pets[++turn % 2 ? 10 : 20]);
-        // The list's stop, as its finish-scroll event reports it.
-        dialog->checkNewSelections();
-        game::hud::HudManager::update();
-        changes += dialog->basePet() != before ? 1 : 0;
-    }
-    if (changes != static_cast<int>(state.iterations()))
-        state.SkipWithError("centring another base did not change the selection each time");
-    state.counters["candidates"] = static_cast<double>(pets.size());
+    // The list's stop, as its finish-scroll event reports it.
+    petBuildingAlternateCentres(
+        state, *list, pets, [&dialog] { dialog->checkNewSelections(); }, [&dialog] { return dialog->basePet(); },
+        "centring another base did not change the selection each time");
     dialog->close();
 }
 BENCHMARK(BM_FusionSelection)->Unit(benchmark::kMicrosecond);
@@ -540,18 +552,10 @@ void BM_BreedingSelection(benchmark::State& state) {
         state.SkipWithError("no breeding screen or fewer than 30 candidates");
         return;
     }
-    size_t turn = 0;
-    int changes = 0;
-    for (auto _ : state) {
-        const auto before = dialog->selectedPet("selectorLeft");
-        list->ScrollToPet(*pets[++turn % 2 ? 10 : 20]);
-        dialog->checkNewSelection();
-        game::hud::HudManager::update();
-        changes += dialog->selectedPet("selectorLeft") != before ? 1 : 0;
-    }
-    if (changes != static_cast<int>(state.iterations()))
-        state.SkipWithError("centring another parent did not change the selection each time");
-    state.counters["candidates"] = static_cast<double>(pets.size());
+    petBuildingAlternateCentres(
+        state, *list, pets, [&dialog] { dialog->checkNewSelection(); },
+        [&dialog] { return dialog->selectedPet("selectorLeft"); },
+        "centring another parent did not change the selection each time");
     dialog->close();
 }
 BENCHMARK(BM_BreedingSelection)->Unit(benchmark::kMicrosecond);
