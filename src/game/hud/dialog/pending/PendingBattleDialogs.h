@@ -9,12 +9,14 @@
 #include <vector>
 
 namespace engine {
+class Monster;
 class Pet;
 }
 namespace game {
 class TournamentEvent;
 }
 namespace managers::vo {
+class ChallengeTag;
 class TournamentTag;
 }
 
@@ -40,10 +42,24 @@ public:
 
     static inline std::shared_ptr<TournamentEvent> s_LastSelectedTournament;
     static inline std::shared_ptr<managers::vo::TournamentTag> s_LastSelectedChallenge;
-    // Forgets both selections (tests).
+    // The hub while one exists.
+    static inline TournamentDialog* s_CurrentDialog = nullptr;
+    // The enemy party of the trial challenge prepared last; null when none is.
+    using MonsterList = std::vector<std::shared_ptr<engine::Monster>>;
+    static inline std::shared_ptr<MonsterList> s_ChallengeMonsters;
+    // Forgets both selections and the prepared enemies (tests).
     static void reset();
 
+    // Closes the open hub, if any (before a tournament or trial battle starts).
+    static void closeCurrent();
+    // Prepares the challenge's enemies for the main player at the difficulty,
+    // cleaning up those prepared before.
+    static void createMonstersFromChallenge(const managers::vo::ChallengeTag& challenge, int32_t difficulty);
+    static const std::shared_ptr<MonsterList>& getChallengeMonsters() { return s_ChallengeMonsters; }
+    static void cleanupChallengeMonsters();
+
     explicit TournamentDialog(Arguments arguments, Completion completion = nullptr);
+    ~TournamentDialog() override;
 
     void updateTournamentDisplay();
     // Records the event as the last selection.
