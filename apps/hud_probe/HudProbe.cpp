@@ -274,8 +274,24 @@ std::vector<ProbeStep> readProbeScript(const std::string& path) {
             step.words = probeStepWords(line.rest, step.op);
             const size_t least = step.op == "close-active" ? 0 : step.op == "type" || step.op == "reply" ? 2 : 1;
             if (step.words.size() < least || step.frame < 1 ||
-                ((step.op == "unlock" || step.op == "answer" || step.op == "tap") && step.words.size() != 1))
+                ((step.op == "unlock" || step.op == "answer") && step.words.size() != 1) ||
+                (step.op == "tap" && step.words.size() != 1 && (step.words.size() != 4 || step.words[1] != "at")))
                 throw std::runtime_error(line.where + ": " + step.op + " wants a frame and its words");
+            if (step.op == "tap" && step.words.size() == 4) {
+                // "tap <name> at <x> <y>": the point, in the target's own coordinates.
+                for (size_t index : {size_t{2}, size_t{3}}) {
+                    size_t used = 0;
+                    double value = 0;
+                    try {
+                        value = std::stod(step.words[index], &used);
+                    } catch (const std::exception&) {
+                        used = 0;
+                    }
+                    if (used != step.words[index].size() || !std::isfinite(value))
+                        throw std::runtime_error(line.where + ": tap at wants two numbers");
+                    step.values.push_back(value);
+                }
+            }
             steps.push_back(std::move(step));
             return;
         }
@@ -1170,7 +1186,9 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
                     listTrace.runStep(*root, step.op, v);
                 }
                 else if (step.op == "tap")
-                    probeTap(step.words[0], root.get(), frame, out);
+                    probeTap(step.words[0], root.get(), frame, out,
+                             step.values.size() == 2 ? std::optional<rt::Point>(rt::Point(step.values[0], step.values[1]))
+                                                     : std::nullopt);
                 else if (step.op == "type")
                     probeType(step.words[0], step.words[1], root.get(), frame, out);
                 else if (ProbeChat::isStep(step.op))

@@ -48,6 +48,8 @@ private:
 
 struct ProbeNewsState {
     bool served = false;
+    // --news brought the file: the dialog pages it instead of the delivery folder's.
+    bool fileGiven = false;
     std::vector<std::string> previousCdns;
     std::string previousCdnUrl;
     std::string previousStorage;
@@ -81,6 +83,7 @@ ProbeUrlTrace::~ProbeUrlTrace() {
     if (m_Started)
         rt::UrlOpener::install(std::move(m_Previous));
     if (m_NewsServed) {
+        probeNewsState().fileGiven = false;
         rt::setHttpTransport(nullptr);
         game::Globals::SERVER_DEV_CDNS = m_PreviousCdns;
         rt::Config::instance().set("cdnUrl", m_PreviousCdnUrl);
@@ -151,6 +154,7 @@ void ProbeUrlTrace::start() {
         game::Globals::loadSettings();
         game::Globals::SERVER_DEV_CDNS = {kProbeCdnUrl};
         m_NewsServed = true;
+        probeNewsState().fileGiven = true;
         managers::GlobalDataManager::dailyNewsInit();
         for (int poll = 0; poll < kProbeNewsPolls && !managers::GlobalDataManager::dailyNewsInited(); ++poll)
             rt::httpTransport().poll();
@@ -161,7 +165,7 @@ void ProbeUrlTrace::start() {
 
 void openProbeNews() {
     ProbeNewsState& state = probeNewsState();
-    if (!state.served) {
+    if (!state.served && !state.fileGiven) {
         state.served = true;
         state.previousCdns = game::Globals::SERVER_DEV_CDNS;
         state.previousCdnUrl = rt::Config::instance().getString("cdnUrl");
@@ -180,6 +184,7 @@ void openProbeNews() {
 
 void resetProbeNews() {
     ProbeNewsState& state = probeNewsState();
+    state.fileGiven = false;
     if (!state.served)
         return;
     rt::setHttpTransport(nullptr);

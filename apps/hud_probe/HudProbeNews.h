@@ -5,7 +5,7 @@
 // banners not awaited) and hands them to the game's answer; --print-urls
 // prints "<frame> url <address>" for each address given to the URL opener;
 // --news <file> is the daily news file the start-up fetch brings (the
-// friends window's pages); --social none|out|in is the social extension:
+// friends window's pages, and the news dialog's then); --social none|out|in is the social extension:
 // no Facebook, Facebook reachable and signed out, signed in.
 
 #include <cstddef>

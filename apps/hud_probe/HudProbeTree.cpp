@@ -292,12 +292,13 @@ ProbeTapTarget findProbeTapTarget(const std::string& target, HudElement* root) {
     return {};
 }
 
-void probeTap(const std::string& target, HudElement* root, int frame, std::ostream& out) {
+void probeTap(const std::string& target, HudElement* root, int frame, std::ostream& out,
+              const std::optional<rt::Point>& at) {
     const ProbeTapTarget found = findProbeTapTarget(target, root);
     if (!found.display)
         throw std::runtime_error("tap: nothing named " + target);
     // A button answers for itself: the press is refused where a player's would not reach it.
-    if (auto* button = dynamic_cast<game::hud::ButtonElement*>(found.element)) {
+    if (auto* button = dynamic_cast<game::hud::ButtonElement*>(found.element); button && !at) {
         // Each scripted tap is a press of its own, however few frames after the last: the lock
         // against a double tap would refuse a script's taps on consecutive frames.
         game::hud::ButtonElement::resetClickLock();
@@ -310,6 +311,10 @@ void probeTap(const std::string& target, HudElement* root, int frame, std::ostre
     rt::NativeStage* stage = game::Globals::nativeStage;
     if (!stage || found.display->stage() != stage || !found.display->visible()) {
         out << frame << " tap: " << target << " is hidden\n";
+        return;
+    }
+    if (at) {
+        managers::InputManager::tapAt(found.display->localToGlobal(*at));
         return;
     }
     const rt::Rectangle bounds = found.display->getBounds(stage);

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "rt/geom/Point.h"
+
 #include <iosfwd>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,8 +41,11 @@ ProbeTapTarget findProbeTapTarget(const std::string& target, game::hud::HudEleme
 
 // Presses and releases at the target's centre as a player does (a button through its own
 // reach test: one that is hidden, disabled or covered is not pressed and
-// "<frame> tap: <target> is <why>" is printed); a runtime_error when nothing matches.
-void probeTap(const std::string& target, game::hud::HudElement* root, int frame, std::ostream& out);
+// "<frame> tap: <target> is <why>" is printed); a runtime_error when nothing matches. With a
+// point ("tap <target> at <x> <y>", in the target's own coordinates) the press lands there
+// instead, through the input manager whatever the target (a character of a text field).
+void probeTap(const std::string& target, game::hud::HudElement* root, int frame, std::ostream& out,
+              const std::optional<rt::Point>& at = std::nullopt);
 // "type <name> <text>": in the active dialog, else the root, the first visible text field of that
 // instance name takes the focus, its whole text is replaced by the text as typed (its length and
 // character limits apply), and the focus goes again. A runtime_error when none is found.

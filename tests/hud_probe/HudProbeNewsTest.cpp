@@ -1,7 +1,7 @@
 // hud_probe's daily news and level-up: "open newsInfoDialog" fetches the
 // built delivery folder's news file, pages it as the game does and opens the
 // game's dialog in the same frame; --print-urls alone is a dialog run; the
-// literal traces of both dialogs.
+// literal traces of both dialogs; a tap on a page's link.
 
 #include "hud_probe/HudProbe.h"
 
@@ -97,6 +97,31 @@ TEST(HudProbeNews, ALevelUpAtLevelTenShowsTheLevel) {
               0)
         << err;
     EXPECT_NE(out.find("1 text LevelUpDialog.info$newPlayerLevel \"10!\"\n"), std::string::npos) << out;
+}
+
+} // namespace
+
+namespace {
+
+// A page that starts with its link: a tap on the link's first characters
+// gives the URL opener the address once; a tap on the plain text after it
+// opens nothing.
+TEST(HudProbeNews, ATapOnTheLinkOfAPageOpensItsAddressOnce) {
+    vex::test::TempDir dir;
+    const auto news = dir.path() / "news.json";
+    std::ofstream(news) << R"({"panels": [{"e": "https://x.example/notes for the notes of the week"}]})";
+    const auto script = dir.path() / "news.txt";
+    std::ofstream(script) << "1 open newsInfoDialog\n3 tap info$infoText at 12 9\n5 tap info$infoText at 300 9\n";
+    std::string out;
+    std::string err;
+    ASSERT_EQ(newsProbeRun({"--art", vex::test::artFixture("bundled").string(), "--news", news.string(),
+                            "--print-urls", "--print-dialogs", "--script", script.string()},
+                           out, err),
+              0)
+        << err;
+    EXPECT_NE(out.find("dialog NewsInfoDialog flags 38"), std::string::npos) << out;
+    EXPECT_NE(out.find("3 url https://x.example/notes\n"), std::string::npos) << out;
+    EXPECT_EQ(out.find(" url "), out.rfind(" url ")) << "one address only: " << out;
 }
 
 } // namespace
