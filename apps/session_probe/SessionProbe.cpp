@@ -21,6 +21,8 @@
 #include "game/hud/HudElementFactory.h"
 #include "game/hud/HudManager.h"
 #include "game/hud/HudVariableManager.h"
+#include "game/hud/battle/GettingAttackedDialog.h"
+#include "game/hud/common/HudText.h"
 #include "game/hud/challenge/ChallengeHud.h"
 #include "game/player/Player.h"
 #include "game/session/ClientRun.h"
@@ -65,6 +67,7 @@
 #include "rt/gpu/RecordingContext3D.h"
 #include "rt/net/CurlHttpTransport.h"
 #include "rt/platform/NativeStage.h"
+#include "rt/text/TextField.h"
 #include "standin/ChallengeServices.h"
 #include "standin/Server.h"
 #include "standin/ServerOptions.h"
@@ -187,6 +190,22 @@ void resetRun() {
     game::Globals::reset();
 }
 
+// The under-attack notice's text each time it changes while the notice is up,
+// as `attacked "<text>"` (the client waits behind it before it plays).
+void printAttackedNotice(std::string& shown, std::ostream& out) {
+    auto* notice = managers::DialogManager::getDialogByType<game::hud::dialog::GettingAttackedDialog>();
+    if (!notice || notice->isClosed()) {
+        shown.clear();
+        return;
+    }
+    const auto body = std::dynamic_pointer_cast<game::hud::HudText>(notice->getChildElementByName("body"));
+    const std::string text = body && body->textField() ? body->textField()->text() : std::string();
+    if (text == shown)
+        return;
+    shown = text;
+    out << "attacked \"" << text << "\"\n";
+}
+
 } // namespace
 
 int run(const std::vector<std::string>& arguments) {
@@ -304,9 +323,11 @@ int run(const std::vector<std::string>& arguments, std::ostream& out) {
     gpu->start();
 
     game::ClientRun::Host host;
+    std::string attackedText;
     host.runFrame = [&] {
         clock->now += kFrameMs;
         application.runFrame();
+        printAttackedNotice(attackedText, out);
         // A frame waits (up to 50 ms) for a request in flight: the server
         // answers within frames as a real one would within 33 ms.
         curl->wait(50);

@@ -255,7 +255,27 @@ TEST_F(SessionProbeLoopback, ASearchFindsTheOtherPlayerARaidMovesTheLedgerAndThe
     stop = true;
     viewEnd.join();
     EXPECT_EQ(exitCode, 0) << allLog();
-    EXPECT_EQ(linesB, (std::vector<std::string>{"me " + bs}));
+    // Meanwhile the under-attack notice counts down the view's time left, a
+    // line a second: from 50 s, and from 50 s again after each wait's new
+    // question (this server's clock stands still until the view ends); then B plays.
+    ASSERT_GE(linesB.size(), 2u) << allLog();
+    EXPECT_EQ(linesB.back(), "me " + bs);
+    const std::string before = "attacked \"Another player is attacking your home world. You can return in ";
+    std::string shown;
+    for (const std::string& line : linesB)
+        shown += line + "\n";
+    int previous = 0;
+    for (size_t index = 0; index + 1 < linesB.size(); ++index) {
+        const std::string& line = linesB[index];
+        ASSERT_EQ(line.rfind(before, 0), 0u) << shown;
+        ASSERT_EQ(line.substr(line.size() - 3), "s.\"") << shown;
+        // Under a minute the time is its seconds alone ("50s").
+        const int seconds = std::stoi(line.substr(before.size(), line.size() - 3 - before.size()));
+        EXPECT_TRUE(seconds == 50 || seconds == previous - 1) << shown;
+        EXPECT_GT(seconds, 0) << shown;
+        previous = seconds;
+    }
+    EXPECT_GE(linesB.size(), 11u) << "ten seconds at least counted: " << shown;
     EXPECT_GE(served("getLastViewTime"), asksBefore + 3);
     ASSERT_FALSE(m_PlayedAfterTheViewEnded.empty()) << allLog();
     EXPECT_TRUE(m_PlayedAfterTheViewEnded.back()) << "B played before the view ended";
