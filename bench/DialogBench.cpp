@@ -146,7 +146,11 @@
 #include "engine/tiles/TileTag.h"
 #include "game/battle/BattleOutcome.h"
 #include "game/battle/EndBattleItemsVO.h"
+#include "game/hud/battle/BattleResultDialog.h"
+#include "game/hud/battle/EndAllianceChallengeBattleDialog.h"
 #include "game/hud/battle/EndBattleDialog.h"
+#include "game/hud/battle/EndChallengeBattleDialog.h"
+#include "game/hud/battle/EndMPTournamentBattleDialog.h"
 #include "game/hud/FriendsInfoBinding.h"
 #include "game/hud/HudCreationManager.h"
 #include "game/hud/HudElement.h"
@@ -213,6 +217,7 @@
 #include "game/hud/tournaments/MPTournamentPoolElements.h"
 #include "game/hud/tournaments/MPTournamentScrollCollection.h"
 #include "game/hud/tournaments/TournamentMultiplayerInfoDialog.h"
+#include "game/hud/tournaments/TournamentRewardDialog.h"
 #include "game/tournament/MPTournamentManager.h"
 #include "game/tournament/TournamentPlayer.h"
 #include "game/tournament/TournamentPool.h"
@@ -252,6 +257,7 @@
 #include "managers/challenge/vo/ChallengePlayerStateVO.h"
 #include "managers/challenge/vo/ChallengeStateVO.h"
 #include "managers/combat/CampaignManager.h"
+#include "managers/combat/ChallengeManager.h"
 #include "managers/events/TutorialServices.h"
 #include "managers/loot/DailyBonusManager.h"
 #include "managers/loot/LootManager.h"
@@ -2425,6 +2431,105 @@ void BM_OpenOpponentCard(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenOpponentCard)->Unit(benchmark::kMicrosecond);
 
+
+// ---- the other battles' results and the ended pool's reward ----
+
+// The alliance challenge's, the trial's (trial 101 at difficulty 2, three
+// rewards) and the tournament's result over a party of six, by the argument.
+std::shared_ptr<game::hud::dialog::BattleResultDialog>
+resultBenchOpen(int64_t kind, const std::shared_ptr<game::TournamentPool>& pool) {
+    game::battle::BattleOutcome outcome;
+    outcome.victory = true;
+    auto items = std::make_shared<game::battle::EndBattleItemsVO>();
+    items->m_ChallengePlanetPoints = 350;
+    items->m_Rewards = std::make_shared<std::vector<std::shared_ptr<engine::RewardTag>>>();
+    for (int32_t value : {5, 6, 7}) {
+        auto reward = std::make_shared<engine::RewardTag>();
+        reward->m_Type = engine::RewardTag::kRewardTypeGameVar;
+        reward->m_GameVar = "currency2";
+        reward->m_Value = value;
+        items->m_Rewards->push_back(reward);
+    }
+    std::shared_ptr<game::hud::dialog::BattleResultDialog> dialog;
+    if (kind == 0)
+        dialog = game::hud::HudCreationManager::endAllianceChallengeBattleDialog(nullptr, outcome, items,
+                                                                                 rt::Value::null());
+    else if (kind == 1)
+        dialog = game::hud::HudCreationManager::endChallengeBattleDialog(
+            nullptr, outcome, items, managers::ChallengeManager::getChallenge(101), 2);
+    else
+        dialog = game::hud::HudCreationManager::endMPTournamentBattleDialog(nullptr, outcome, pool);
+    game::hud::HudManager::update();
+    return dialog;
+}
+
+void BM_OpenResultDialogs(benchmark::State& state) {
+    PartyEditorBenchRuntime runtime;
+    const auto& player = game::Player::player();
+    static constexpr int32_t kParties[] = {game::Player::kPartyIdAllianceChallenge, game::Player::kPartyIdChallenge,
+                                           game::Player::kPartyIdTournament};
+    const int32_t party = kParties[state.range(0)];
+    for (int32_t slot = 0; slot < 6; ++slot)
+        player->setPartySlot(slot, player->pets()[static_cast<size_t>(slot)]->getIndex(), party);
+    managers::TimeManager::setServerTime(1000000);
+    game::MPTournamentManager::reset();
+    game::MPTournamentManager::initDefinitions();
+    game::MPTournamentManager::setStakes(20, -25);
+    const auto pool = poolBenchPool(2);
+    if (state.range(0) == 1 && !managers::ChallengeManager::getChallenge(101)) {
+        state.SkipWithError("no trial 101 in the bundled content");
+        return;
+    }
+    state.SetLabel(state.range(0) == 0 ? "alliance challenge" : state.range(0) == 1 ? "trial" : "tournament");
+    int32_t pets = 0;
+    for (auto _ : state) {
+        auto dialog = resultBenchOpen(state.range(0), pool);
+        if (!dialog)
+            break;
+        pets = 0;
+        for (int32_t slot = 0; slot < 6; ++slot)
+            pets += game::hud::HudVariableManager::getValue(dialog->getHudElementName("pet", "pet" + std::to_string(slot)))
+                            .isNullish()
+                        ? 0
+                        : 1;
+        dialog->close();
+        game::hud::HudManager::update();
+    }
+    game::MPTournamentManager::reset();
+    if (pets != 6)
+        state.SkipWithError("the result did not show the party of six");
+}
+BENCHMARK(BM_OpenResultDialogs)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+
+// The reward of the bundled bronze cup's first place: its tier's rewards
+// bound, the first redraw, closed without Collect (which gives the pool back
+// its uncollected mark).
+void BM_OpenTournamentReward(benchmark::State& state) {
+    PartyEditorBenchRuntime runtime;
+    managers::TimeManager::setServerTime(1000000);
+    game::MPTournamentManager::reset();
+    game::MPTournamentManager::initDefinitions();
+    const auto pool = poolBenchPool(9);
+    if (!pool || !pool->m_Player || !game::MPTournamentManager::getRewards(pool->m_Cup)) {
+        state.SkipWithError("no pool of the local player or no rewards of its cup");
+        return;
+    }
+    const rt::Value held(std::static_pointer_cast<rt::Object>(pool));
+    size_t rewards = 0;
+    for (auto _ : state) {
+        auto dialog = game::hud::HudCreationManager::tournamentRewardDialog(1, held);
+        game::hud::HudManager::update();
+        if (!dialog)
+            break;
+        rewards = dialog->rewards() ? dialog->rewards()->size() : 0;
+        dialog->close();
+        game::hud::HudManager::update();
+    }
+    game::MPTournamentManager::reset();
+    if (rewards == 0)
+        state.SkipWithError("the first place showed no rewards");
+}
+BENCHMARK(BM_OpenTournamentReward)->Unit(benchmark::kMicrosecond);
 
 // ---- the alliance window ----
 
