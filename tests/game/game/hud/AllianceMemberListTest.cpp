@@ -5,6 +5,7 @@
 #include "game/game/hud/MemberOptionsFixture.h"
 
 #include "game/hud/AllianceBinding.h"
+#include "game/hud/PlayerInfoBinding.h"
 #include "game/hud/alliance/AllianceMemberScrollCollection.h"
 #include "game/hud/alliance/AllianceMemberScrollCollectionItem.h"
 #include "game/hud/common/HudText.h"
@@ -365,6 +366,56 @@ TEST_F(AllianceMemberListTest, ACardWaitsForTheRecordAndTapsWhileItLoadsOpenNoSe
         EXPECT_EQ(cards(), 1);
         EXPECT_EQ(HudManager::loadingSummary().find("AllianceMemberScrollCollectionItem"), std::string::npos)
             << "the key ended, not stacked";
+        managers::DialogManager::reset();
+        HudManager::update();
+        if (elsewhere)
+            elsewhere->cleanup();
+    }
+}
+
+TEST_F(AllianceMemberListTest, TheCardTakesTheRowsHoldAndReleasesOnlyARecordTheRowRegistered) {
+    struct Case {
+        const char* what;
+        int32_t id;
+        bool registeredElsewhere;
+        bool atOnce;
+        bool release;
+    };
+    const Case cases[] = {{"the player's own row", 42, false, true, true},
+                          {"a record another caller loaded", 900002, true, true, false},
+                          {"a member not loaded yet", 900003, false, false, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        managers::DialogManager::reset();
+        if (m_ListHost)
+            m_ListHost->cleanup();
+        m_ListHost.reset();
+        joinWith(0, {{900003, 4, 50}, {900002, 4, 40}});
+        game::Player::PlayerPtr elsewhere;
+        if (c.registeredElsewhere) {
+            auto options = rt::Object::create();
+            options->set("playerID", rt::Value(c.id));
+            options->set("leaderboardPlayer", rt::Value(true));
+            elsewhere = game::Player::create(rt::Value(options));
+            elsewhere->m_PlayerDataLoaded = true;
+        }
+        const auto row = rowOf(c.id);
+        ASSERT_TRUE(row);
+        pressRow(row);
+        const auto record = game::Player::getInstance(c.id);
+        ASSERT_TRUE(record);
+        if (!c.atOnce) {
+            EXPECT_FALSE(managers::DialogManager::getDialogByType<game::hud::dialog::PlayerInfoDialog>());
+            record->m_PlayerDataLoaded = true;
+            record->dispatchEventWith(game::Player::EVENT_PLAYER_DATA_LOADED);
+            HudManager::update();
+        }
+        auto* card = managers::DialogManager::getDialogByType<game::hud::dialog::PlayerInfoDialog>();
+        ASSERT_TRUE(card);
+        EXPECT_EQ(card->playerData(), c.id == 42 ? game::Player::player() : record);
+        EXPECT_EQ(card->cleansUpPlayer(), c.release);
+        EXPECT_EQ(game::hud::PlayerInfoBinding::player(card->playerInfo()), row->playerHold()) << "the row's hold";
+        EXPECT_EQ(HudManager::loadingSummary().find("AllianceMemberScrollCollectionItem"), std::string::npos);
         managers::DialogManager::reset();
         HudManager::update();
         if (elsewhere)

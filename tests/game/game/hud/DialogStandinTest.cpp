@@ -41,6 +41,13 @@
 #include "managers/alliance/AllianceVO.h"
 #include "managers/ui/InputManager.h"
 #include "game/session/AllianceBindings.h"
+#include "game/session/GiftBindings.h"
+#include "engine/util/MathUtils.h"
+#include "game/hud/PlayerInfoBinding.h"
+#include "game/hud/social/PlayerInfoDialog.h"
+#include "managers/loot/GiftServices.h"
+#include "managers/social/PlayerInfoVO.h"
+#include "managers/ui/PlayerTitleManager.h"
 #include "managers/alliance/AllianceManager.h"
 #include "managers/alliance/AllianceServices.h"
 #include "managers/loot/LootManager.h"
@@ -1003,6 +1010,116 @@ TEST_F(AllianceWindowStandin, AMembersLeaveIsStoredAsLeft) {
     EXPECT_TRUE(window->isClosed());
     const std::string rank = "SELECT rank FROM alliance_members WHERE player_id = " + playerId();
     ASSERT_TRUE(exchangeUntil([&] { return column(rank) == std::vector<std::string>{"5"}; })) << allLog();
+}
+
+
+// ---- the member list ----
+
+class MemberListStandin : public AllianceWindowStandin {
+protected:
+    void TearDown() override {
+        managers::GiftServices::install(nullptr);
+        AllianceWindowStandin::TearDown();
+    }
+    // The player leads "Owls" with Kite and Moss; the server's ledger holds
+    // the medals the list must order by.
+    void foundWithMembers(game::Player& player) {
+        player.setGameVar("currency", managers::AllianceManager::allianceStartCostLunar());
+        managers::AllianceManager::startAlliance("Owls", "", 0, 0, 0, 0, 0);
+        ASSERT_TRUE(pumpUntil([] { return managers::AllianceManager::isInAlliance(); })) << allLog();
+        managers::DialogManager::reset();
+        auto database = openDatabase();
+        ASSERT_TRUE(database);
+        const int64_t alliance = managers::AllianceManager::playerAllianceId();
+        for (const auto& [id, name] : std::vector<std::pair<int64_t, std::string>>{{900002, "Kite"}, {900003, "Moss"}}) {
+            database
+                ->query("INSERT INTO players (id, uuid, name, created, last_active) VALUES (?, ?, ?, 0, 0)", id,
+                        "uuid-" + std::to_string(id), name)
+                .run();
+            database->query("INSERT INTO alliance_members (player_id, alliance_id, rank) VALUES (?, ?, 4)", id,
+                            alliance)
+                .run();
+        }
+        for (const auto& [id, medals] : std::vector<std::pair<int64_t, int64_t>>{
+                 {static_cast<int64_t>(game::Globals::playerID), 300}, {900002, 900}, {900003, 500}})
+            database->query("INSERT INTO player_competition (player_id, medals) VALUES (?, ?)", id, medals).run();
+        database->query("INSERT INTO player_titles (player_id, title_index, changed) VALUES (900002, 1, 0)").run();
+        database->query("UPDATE players SET name = 'Zoe' WHERE id = " + playerId()).run();
+    }
+    static std::vector<std::string> memberNames(const game::hud::AllianceMemberScrollCollection& list) {
+        std::vector<std::string> found;
+        for (const auto& row : list.rows())
+            found.push_back(row->member() ? row->member()->name + ":" + std::to_string(row->member()->m_Medals) : "-");
+        return found;
+    }
+};
+
+TEST_F(MemberListStandin, TheAllianceListsItsMembersByTheServersMedalsGivesOneGiftAndOpensAMembersCard) {
+    TalismanDialogStandin standin;
+    auto player = startClient();
+    ASSERT_TRUE(player && player->m_PlayerDataLoaded);
+    ASSERT_NO_FATAL_FAILURE(foundWithMembers(*player));
+    game::installGiftBindings();
+    clearServerLog();
+
+    const int32_t alliance = managers::AllianceManager::playerAllianceId();
+    const auto window = game::hud::HudElement::create<game::hud::dialog::AllianceDialog>(alliance);
+    managers::DialogManager::pushDialog(window);
+    game::hud::HudManager::update();
+    const auto& panel = *window->myAlliancePanel();
+    const auto list = panel.memberList();
+    ASSERT_TRUE(list);
+    ASSERT_TRUE(exchangeUntil([&] { return list->rows().size() == 3; })) << allLog();
+    EXPECT_EQ(served("getAlliance"), 1u);
+    EXPECT_EQ(memberNames(*list), (std::vector<std::string>{"Kite:900", "Moss:500", "Zoe:300"}));
+    // Kite's title is not known before the list asks for the summaries: his row shows it on their answer.
+    const auto titled = [&list](size_t row) {
+        const auto rows = list->rows();
+        return rows.size() == 3 && rows[row]->titleText() && rows[row]->titleText()->getDisplay()->visible();
+    };
+    // The redraws run as the game's frame runs them.
+    ASSERT_TRUE(exchangeUntil([&] {
+        game::hud::HudManager::update();
+        return titled(0);
+    })) << allLog();
+    EXPECT_EQ(list->rows()[0]->titleText()->textField()->text(),
+              managers::PlayerTitleManager::getPlayerTitle(1)->getTitle());
+    EXPECT_FALSE(titled(1));
+
+    // The gift's kind is drawn at random, and a member whose level the server does not tell has
+    // no rune to be given: the draw is held on the star gems.
+    const auto moss = list->rows()[1];
+    const auto gift = moss->button("GiftButtonMC");
+    ASSERT_TRUE(gift && gift->getDisplay()->visible() && gift->m_ButtonEnabled);
+    auto drawn = engine::MathUtils::setRandomSource([] { return 0.75; });
+    TalismanDialogStandin::press(clock.clock(), gift);
+    engine::MathUtils::setRandomSource(std::move(drawn));
+    EXPECT_FALSE(gift->m_ButtonEnabled);
+    const std::string given = "SELECT COUNT(*) FROM gifts WHERE player_id = 900003 AND giver_id = " + playerId();
+    ASSERT_TRUE(exchangeUntil([&] {
+        return TransactionManager::isLastCallComplete() && column(given) == std::vector<std::string>{"1"};
+    })) << allLog();
+    // Spent: another press sends nothing more.
+    clock->advance(1000);
+    game::hud::ButtonElement::resetClickLock();
+    EXPECT_STREQ(game::hud::ButtonElement::playerPressWord(gift->pressAsPlayer()), "disabled");
+    ASSERT_TRUE(exchangeUntil([] { return TransactionManager::isLastCallComplete(); })) << allLog();
+    EXPECT_EQ(served("queueThisGift"), 1u);
+    EXPECT_EQ(column(given), std::vector<std::string>{"1"});
+
+    TalismanDialogStandin::press(clock.clock(), list->rows()[0]);
+    game::hud::dialog::PlayerInfoDialog* card = nullptr;
+    ASSERT_TRUE(exchangeUntil([&card] {
+        card = managers::DialogManager::getDialogByType<game::hud::dialog::PlayerInfoDialog>();
+        return card != nullptr;
+    })) << allLog();
+    EXPECT_GE(served("io2LoadLeaderboard"), 1u);
+    EXPECT_GE(served("getPlayerInfos"), 1u);
+    ASSERT_TRUE(card->playerData());
+    EXPECT_EQ(card->playerData()->playerID, 900002);
+    const auto info = game::hud::PlayerInfoBinding::player(card->playerInfo());
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->m_Name, "Kite");
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The member options panel against the stand-in server on loopback: a
 // leader's kick of a cadet and a promotion are stored by the server after
-// their confirmation.
+// their confirmation; a gift pressed on the panel is stored once; a
+// member's profile loads that member.
 
 #ifdef VEX_HAVE_STANDIN
 
@@ -26,7 +27,10 @@
 #include "managers/alliance/AllianceServices.h"
 #include "managers/loot/GiftServices.h"
 #include "managers/ui/DialogManager.h"
+#include "engine/util/MathUtils.h"
 #include "rt/display/Sprite.h"
+#include "rt/lang/Num.h"
+#include "rt/platform/NativeStage.h"
 
 #include <gtest/gtest.h>
 
@@ -58,6 +62,7 @@ protected:
         if (m_Host)
             m_Host->cleanup();
         m_Host.reset();
+        game::Globals::nativeStage = nullptr;
         managers::DialogManager::reset();
         game::hud::HudManager::reset();
         managers::GiftServices::install(nullptr);
@@ -90,6 +95,9 @@ protected:
         if (!m_Host) {
             auto holder = rt::Sprite::create();
             holder->setName("host");
+            // On a stage, so its buttons are pressed as a player presses them.
+            game::Globals::nativeStage = m_Stage.get();
+            m_Stage->addChild(holder);
             m_Host = game::hud::HudElement::create<game::hud::HudElement>(holder, nullptr);
             auto art = art::ArtLibrary::create("AllianceMemberOptionsMC");
             art->setName("options");
@@ -120,6 +128,13 @@ protected:
         confirmation->acceptButton()->trigger();
         TransactionManager::flush();
     }
+    // As a player taps it, through the input manager, a second after the last tap.
+    void press(const std::shared_ptr<game::hud::ButtonElement>& button) {
+        ASSERT_TRUE(button);
+        clock->advance(1000);
+        game::hud::ButtonElement::resetClickLock();
+        EXPECT_STREQ(game::hud::ButtonElement::playerPressWord(button->pressAsPlayer()), "pressed");
+    }
     // Sends what waits once the call before it is answered, as the frame loop does.
     bool sentAndAnswered() {
         TransactionManager::flush();
@@ -129,6 +144,7 @@ protected:
         return column("SELECT rank FROM alliance_members WHERE player_id = " + std::to_string(id));
     }
 
+    std::shared_ptr<rt::NativeStage> m_Stage = rt::NativeStage::create(1024, 768);
     std::shared_ptr<game::hud::HudElement> m_Host;
     std::shared_ptr<AllianceMemberOptions> m_Panel;
 };
@@ -152,6 +168,37 @@ TEST_F(MemberOptionsStandinTest, AKickAndAPromotionAreStoredByTheServer) {
     ASSERT_TRUE(pumpUntil([this] { return sentAndAnswered(); })) << allLog();
 }
 
+TEST_F(MemberOptionsStandinTest, AGiftFromThePanelIsStoredOnce) {
+    auto player = startClient();
+    ASSERT_TRUE(player && player->m_PlayerDataLoaded);
+    ASSERT_NO_FATAL_FAILURE(storeAlliance());
+    clearServerLog();
+    show(900003);
+    const auto gift = panel().button("GiftButtonMC");
+    ASSERT_TRUE(gift && gift->getDisplay()->visible() && gift->m_ButtonEnabled);
+    // The gift's kind is drawn at random, and a member whose level the server does not tell has
+    // no rune to be given: the draw is held on the star gems.
+    auto drawn = engine::MathUtils::setRandomSource([] { return 0.75; });
+    ASSERT_NO_FATAL_FAILURE(press(gift));
+    engine::MathUtils::setRandomSource(std::move(drawn));
+    const std::string given = "SELECT COUNT(*) FROM gifts WHERE player_id = 900003 AND giver_id = " +
+                              rt::num::toString(game::Globals::playerID);
+    ASSERT_TRUE(pumpUntil([&] { return sentAndAnswered() && column(given) == std::vector<std::string>{"1"}; }))
+        << allLog();
+    // Spent: the panel shown again offers no second gift.
+    show(900003);
+    clock->advance(1000);
+    game::hud::ButtonElement::resetClickLock();
+    EXPECT_STRNE(game::hud::ButtonElement::playerPressWord(panel().button("GiftButtonMC")->pressAsPlayer()),
+                 "pressed");
+    ASSERT_TRUE(pumpUntil([this] { return sentAndAnswered(); })) << allLog();
+    EXPECT_EQ(column(given), std::vector<std::string>{"1"});
+    size_t queued = 0;
+    for (const auto& entry : serverLog())
+        queued += entry.value("service", "") == "queueThisGift" ? 1 : 0;
+    EXPECT_EQ(queued, 1u);
+}
+
 TEST_F(MemberOptionsStandinTest, AMembersProfileLoadsTheRecordAndShowsTheName) {
     auto player = startClient();
     ASSERT_TRUE(player && player->m_PlayerDataLoaded);
@@ -160,7 +207,7 @@ TEST_F(MemberOptionsStandinTest, AMembersProfileLoadsTheRecordAndShowsTheName) {
     show(900003);
     const auto profile = panel().button("ProfilebuttonMC");
     ASSERT_TRUE(profile && profile->getDisplay()->visible());
-    profile->trigger();
+    ASSERT_NO_FATAL_FAILURE(press(profile));
     game::hud::dialog::PlayerInfoDialog* card = nullptr;
     ASSERT_TRUE(exchangeUntil([&card] {
         card = managers::DialogManager::getDialogByType<game::hud::dialog::PlayerInfoDialog>();
@@ -172,6 +219,7 @@ TEST_F(MemberOptionsStandinTest, AMembersProfileLoadsTheRecordAndShowsTheName) {
     // The member's record, loaded as other players' records are.
     EXPECT_NE(std::find(services.begin(), services.end(), "io2LoadLeaderboard"), services.end())
         << ::testing::PrintToString(services);
+
     const auto info = game::hud::PlayerInfoBinding::player(card->playerInfo());
     ASSERT_TRUE(info);
     EXPECT_EQ(info->m_Name, "Moss");
