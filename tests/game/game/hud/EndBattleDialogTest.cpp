@@ -12,6 +12,7 @@
 #include "game/battle/BattleOutcome.h"
 #include "game/battle/EndBattleItemsVO.h"
 #include "game/hud/battle/EndBattleDialog.h"
+#include "game/hud/common/HudText.h"
 #include "game/hud/store/PurchaseFuelDialog.h"
 #include "managers/combat/CampaignManager.h"
 #include "managers/events/TutorialManager.h"
@@ -133,6 +134,40 @@ TEST_F(EndBattleDialogTest, RewardsShowAtOnceOrWithTheirStar) {
     EXPECT_EQ(logLinesWith("past the three stars").size(), 1u);
     m_Runtime->runFrames(40);
     EXPECT_EQ(dialog->rewardIndex(), 1);
+}
+
+// Opened on frame 1, a victory counts its lunar up to frame 51 and stops
+// listening to frames on 52: the frame after the last count, not sooner.
+TEST_F(EndBattleDialogTest, TheFrameListenerGoesOnTheFrameAfterTheLastCount) {
+    game::battle::BattleOutcome outcome;
+    outcome.victory = true;
+    outcome.stars = 1;
+    outcome.lunarTaken = 100;
+    auto dialog = HudCreationManager::endBattleDialog([](const std::vector<rt::Value>&) {}, outcome,
+                                                      std::make_shared<game::battle::EndBattleItemsVO>(), m_Planet,
+                                                      nullptr);
+    HudManager::update();
+    ASSERT_TRUE(dialog);
+    const auto lunar = std::dynamic_pointer_cast<game::hud::HudText>(dialog->getChildElementByName("lunarThatGotJacked"));
+    ASSERT_TRUE(lunar);
+    int counted = -1;
+    int gone = -1;
+    // The frame it opens on runs its first step.
+    for (int frame = 1; frame <= 60 && gone < 0; ++frame) {
+        EXPECT_TRUE(dialog->hasEventListener(rt::Event::kEnterFrame)) << frame;
+        m_Runtime->runFrames(1);
+        if (counted < 0 && lunar->getText() == "100")
+            counted = frame;
+        if (!dialog->hasEventListener(rt::Event::kEnterFrame))
+            gone = frame;
+    }
+    EXPECT_EQ(counted, 51);
+    EXPECT_EQ(gone, 52);
+    EXPECT_FALSE(dialog->isListeningToFrames());
+    m_Runtime->runFrames(3);
+    EXPECT_EQ(lunar->getText(), "100") << "nothing counts after";
+    dialog->close();
+    HudManager::update();
 }
 
 // The tip by the battle's flags and the tips seen.
