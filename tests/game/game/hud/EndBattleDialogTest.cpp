@@ -19,6 +19,7 @@
 #include "managers/events/TutorialServices.h"
 #include "managers/events/vo/TutorialSetTag.h"
 #include "managers/session/GlobalDataManager.h"
+#include "managers/session/TransactionManager.h"
 
 namespace vex::test {
 namespace {
@@ -138,7 +139,14 @@ TEST_F(EndBattleDialogTest, RewardsShowAtOnceOrWithTheirStar) {
 
 // Opened on frame 1, a victory counts its lunar up to frame 51 and stops
 // listening to frames on 52: the frame after the last count, not sooner.
+// Nothing of it, Done included, sends a service.
 TEST_F(EndBattleDialogTest, TheFrameListenerGoesOnTheFrameAfterTheLastCount) {
+    std::vector<std::string> sent;
+    managers::TransactionManager::setQueueObserver(
+        [&sent](std::string_view service, const rt::ArrayPtr&) { sent.emplace_back(service); });
+    struct ObserverOff {
+        ~ObserverOff() { managers::TransactionManager::setQueueObserver(nullptr); }
+    } observerOff;
     game::battle::BattleOutcome outcome;
     outcome.victory = true;
     outcome.stars = 1;
@@ -166,8 +174,9 @@ TEST_F(EndBattleDialogTest, TheFrameListenerGoesOnTheFrameAfterTheLastCount) {
     EXPECT_FALSE(dialog->isListeningToFrames());
     m_Runtime->runFrames(3);
     EXPECT_EQ(lunar->getText(), "100") << "nothing counts after";
-    dialog->close();
-    HudManager::update();
+    press(dialog->acceptButton());
+    EXPECT_TRUE(dialog->isClosed());
+    EXPECT_TRUE(sent.empty()) << ::testing::PrintToString(sent);
 }
 
 // The tip by the battle's flags and the tips seen.
