@@ -37,13 +37,13 @@ protected:
     }
 
     Outcome client(const std::string& battle, const std::string& until = "GAME_MODE_PLAY+30",
-                   const std::vector<std::string>& more = {}) {
+                   const std::vector<std::string>& more = {}, const std::string& endChoice = "exit") {
         std::vector<std::string> arguments = {"--headless",
                                               "--logLevel=info",
                                               "--serverPort=" + std::to_string(port),
                                               "--storageDir=" + storage.path().string(),
                                               "--battle=" + battle,
-                                              "--battleEndChoice=exit",
+                                              "--battleEndChoice=" + endChoice,
                                               "--until=" + until,
                                               "--frames=40000"};
         arguments.insert(arguments.end(), more.begin(), more.end());
@@ -86,6 +86,24 @@ TEST_F(BattleLoopback, CampaignBattleRunsToItsEndAndBackHome) {
         << again.output;
     EXPECT_EQ(std::stoi(after[1]), std::stoi(before[3]) + std::stoi(ended[3])) << log;
     EXPECT_EQ(std::stoi(after[2]), ended[1] == "victory" ? std::stoi(ended[2]) : std::stoi(before[4])) << log;
+}
+
+// The end of a campaign battle is the end-of-battle dialog; a given
+// "continue" presses its Done, which answers 1: back to the campaign map.
+TEST_F(BattleLoopback, ACampaignBattleEndsInTheEndOfBattleDialogAndAGivenContinuePressesDone) {
+    const Outcome run = client("campaign:1:14", "GAME_MODE_MAP+30", {}, "continue");
+    ASSERT_EQ(run.status, 0) << run.output;
+    const std::string& log = run.output;
+    const size_t ended = log.find("battle ended: ");
+    ASSERT_NE(ended, std::string::npos) << log;
+    const size_t open = log.find("end of battle: EndBattleDialog open", ended);
+    ASSERT_NE(open, std::string::npos) << log;
+    const std::string press = "end of battle: EndBattleDialog pressed 1";
+    const size_t pressed = log.find(press, open);
+    ASSERT_NE(pressed, std::string::npos) << log;
+    EXPECT_EQ(log.find("EndBattleDialog pressed", pressed + press.size()), std::string::npos) << "pressed once\n"
+                                                                                               << log;
+    EXPECT_NE(log.find("mode GAME_MODE_MAP", pressed), std::string::npos) << log;
 }
 
 TEST_F(BattleLoopback, ANewPlayersFirstCampaignBattleIsTheFirstTutorial) {

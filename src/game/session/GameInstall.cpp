@@ -707,12 +707,18 @@ public:
                                 : arguments[0].toInt32());
             },
             battle.outcome(), std::make_shared<battle::EndBattleItemsVO>(items), planet, battleTag);
+        // Logged so that headless runs show which dialog ended the battle and what it was told.
+        if (dialog)
+            rt::Log::info("GameServices", "end of battle: EndBattleDialog open");
         if (!dialog || !battleEndChoiceGiven())
             return;
         const std::weak_ptr<hud::dialog::EndBattleDialog> weak = dialog;
         const auto press = [weak] {
-            if (const auto open = weak.lock(); open && !open->isClosed())
+            if (const auto open = weak.lock(); open && !open->isClosed()) {
+                rt::Log::info("GameServices",
+                              "end of battle: EndBattleDialog pressed " + std::to_string(battleEndChoice()));
                 open->choose(battleEndChoice());
+            }
         };
         if (Game::getInstance())
             Game::queueFunc([press](const std::vector<rt::Value>&) { press(); }, {}, 0);

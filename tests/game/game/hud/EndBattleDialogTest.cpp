@@ -12,12 +12,14 @@
 #include "game/battle/BattleOutcome.h"
 #include "game/battle/EndBattleItemsVO.h"
 #include "game/hud/battle/EndBattleDialog.h"
+#include "game/hud/common/HudText.h"
 #include "game/hud/store/PurchaseFuelDialog.h"
 #include "managers/combat/CampaignManager.h"
 #include "managers/events/TutorialManager.h"
 #include "managers/events/TutorialServices.h"
 #include "managers/events/vo/TutorialSetTag.h"
 #include "managers/session/GlobalDataManager.h"
+#include "managers/session/TransactionManager.h"
 
 namespace vex::test {
 namespace {
@@ -133,6 +135,48 @@ TEST_F(EndBattleDialogTest, RewardsShowAtOnceOrWithTheirStar) {
     EXPECT_EQ(logLinesWith("past the three stars").size(), 1u);
     m_Runtime->runFrames(40);
     EXPECT_EQ(dialog->rewardIndex(), 1);
+}
+
+// Opened on frame 1, a victory counts its lunar up to frame 51 and stops
+// listening to frames on 52: the frame after the last count, not sooner.
+// Nothing of it, Done included, sends a service.
+TEST_F(EndBattleDialogTest, TheFrameListenerGoesOnTheFrameAfterTheLastCount) {
+    std::vector<std::string> sent;
+    managers::TransactionManager::setQueueObserver(
+        [&sent](std::string_view service, const rt::ArrayPtr&) { sent.emplace_back(service); });
+    struct ObserverOff {
+        ~ObserverOff() { managers::TransactionManager::setQueueObserver(nullptr); }
+    } observerOff;
+    game::battle::BattleOutcome outcome;
+    outcome.victory = true;
+    outcome.stars = 1;
+    outcome.lunarTaken = 100;
+    auto dialog = HudCreationManager::endBattleDialog([](const std::vector<rt::Value>&) {}, outcome,
+                                                      std::make_shared<game::battle::EndBattleItemsVO>(), m_Planet,
+                                                      nullptr);
+    HudManager::update();
+    ASSERT_TRUE(dialog);
+    const auto lunar = std::dynamic_pointer_cast<game::hud::HudText>(dialog->getChildElementByName("lunarThatGotJacked"));
+    ASSERT_TRUE(lunar);
+    int counted = -1;
+    int gone = -1;
+    // The frame it opens on runs its first step.
+    for (int frame = 1; frame <= 60 && gone < 0; ++frame) {
+        EXPECT_TRUE(dialog->hasEventListener(rt::Event::kEnterFrame)) << frame;
+        m_Runtime->runFrames(1);
+        if (counted < 0 && lunar->getText() == "100")
+            counted = frame;
+        if (!dialog->hasEventListener(rt::Event::kEnterFrame))
+            gone = frame;
+    }
+    EXPECT_EQ(counted, 51);
+    EXPECT_EQ(gone, 52);
+    EXPECT_FALSE(dialog->isListeningToFrames());
+    m_Runtime->runFrames(3);
+    EXPECT_EQ(lunar->getText(), "100") << "nothing counts after";
+    press(dialog->acceptButton());
+    EXPECT_TRUE(dialog->isClosed());
+    EXPECT_TRUE(sent.empty()) << ::testing::PrintToString(sent);
 }
 
 // The tip by the battle's flags and the tips seen.
