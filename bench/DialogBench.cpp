@@ -144,6 +144,7 @@
 #include "engine/records/DDLRegistry.h"
 #include "engine/tiles/Tile.h"
 #include "engine/tiles/TileTag.h"
+#include "engine/util/Utils.h"
 #include "game/battle/BattleOutcome.h"
 #include "game/battle/EndBattleItemsVO.h"
 #include "game/hud/battle/BattleResultDialog.h"
@@ -175,6 +176,7 @@
 #include "game/hud/dialog/ConfirmationDialog.h"
 #include "game/hud/dialog/InfoDialog.h"
 #include "game/hud/buildings/ConfirmationDialogUpgradeBuilding.h"
+#include "game/hud/dialog/pending/PendingBattleDialogs.h"
 #include "game/hud/laboratory/CraftItemsDialog.h"
 #include "game/hud/laboratory/LaboratoryConfirmations.h"
 #include "game/hud/main/TargetTileValues.h"
@@ -192,6 +194,8 @@
 #include "game/hud/social/FriendsDialog.h"
 #include "game/hud/social/LeaderboardsDialog.h"
 #include "game/hud/social/PlayerInfoDialog.h"
+#include "managers/combat/ChallengeManager.h"
+#include "managers/combat/vo/ChallengeTag.h"
 #include "managers/session/GlobalDataManager.h"
 #include "managers/session/vo/NewsPanelInfoVO.h"
 #include "game/hud/store/DailyBonusDialog.h"
@@ -216,6 +220,8 @@
 #include "game/hud/talismans/RecipeScrollCollection.h"
 #include "game/hud/tournaments/MPTournamentPoolElements.h"
 #include "game/hud/tournaments/MPTournamentScrollCollection.h"
+#include "game/hud/tournaments/ChallengePreBatleDialog.h"
+#include "game/hud/tournaments/TournamentChallengeInfoDialog.h"
 #include "game/hud/tournaments/TournamentMultiplayerInfoDialog.h"
 #include "game/hud/tournaments/TournamentRewardDialog.h"
 #include "game/tournament/MPTournamentManager.h"
@@ -2616,6 +2622,69 @@ void BM_AllianceListRebuild50(benchmark::State& state) {
     game::hud::HudManager::update();
 }
 BENCHMARK(BM_AllianceListRebuild50)->Unit(benchmark::kMicrosecond);
+
+// ---- trials ----
+
+// The content's first trial with six enemies (its first spawn six times): the card's fullest party.
+std::shared_ptr<managers::vo::ChallengeTag> trialBenchSixEnemies() {
+    const auto content = managers::ChallengeManager::getChallenge(101);
+    if (!content)
+        return nullptr;
+    auto six = engine::Utils::clone(rt::Value(content)).as<managers::vo::ChallengeTag>();
+    const auto spawns = content->m_SpawnInfo.as<rt::VectorObject>();
+    if (!six || !spawns || spawns->items().empty())
+        return nullptr;
+    auto vector = rt::VectorObject::create(spawns->typeName());
+    for (int slot = 0; slot < 6; ++slot)
+        vector->push(spawns->items().front());
+    six->m_SpawnInfo = rt::Value(vector);
+    return six;
+}
+
+// The card over six enemies: the hub builds them, the first redraw, the close.
+void BM_OpenTrialCard(benchmark::State& state) {
+    PartyEditorBenchRuntime runtime;
+    const auto trial = trialBenchSixEnemies();
+    if (!trial) {
+        state.SkipWithError("no trial 101 in the content");
+        return;
+    }
+    for (auto _ : state) {
+        auto card = game::hud::HudCreationManager::tournyChallengeInfoDialog(trial, 1);
+        game::hud::HudManager::update();
+        if (!card || card->boundEnemySlots().size() != 6) {
+            state.SkipWithError("not six enemies on the card");
+            break;
+        }
+        card->close();
+        game::hud::HudManager::update();
+    }
+    game::hud::dialog::TournamentDialog::reset();
+}
+BENCHMARK(BM_OpenTrialCard)->Unit(benchmark::kMicrosecond);
+
+// The pre-battle dialog over the hub's six enemies: bindings, the first redraw, the close.
+void BM_OpenTrialPreBattle(benchmark::State& state) {
+    PartyEditorBenchRuntime runtime;
+    const auto trial = trialBenchSixEnemies();
+    if (!trial) {
+        state.SkipWithError("no trial 101 in the content");
+        return;
+    }
+    game::hud::dialog::TournamentDialog::createMonstersFromChallenge(*trial, 1);
+    for (auto _ : state) {
+        auto dialog = game::hud::HudCreationManager::challengePreBatleDialog(trial, 1);
+        game::hud::HudManager::update();
+        if (!dialog || dialog->enemyMonsters().size() != 6) {
+            state.SkipWithError("not six enemies before the battle");
+            break;
+        }
+        dialog->close();
+        game::hud::HudManager::update();
+    }
+    game::hud::dialog::TournamentDialog::reset();
+}
+BENCHMARK(BM_OpenTrialPreBattle)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -614,6 +614,15 @@ public:
         return true;
     }
     void setBattleStyle(int32_t style) override { battleLine("setBattleStyle", "[" + std::to_string(style) + "]"); }
+    // The enemies as their count; the start is taken.
+    bool startBattleWithSinglePlayerChallenge(const std::shared_ptr<managers::vo::ChallengeTag>& challenge,
+                                              int32_t difficulty,
+                                              const std::vector<std::shared_ptr<engine::Monster>>& monsters) override {
+        const std::string trial = challenge ? "{\"$challenge\": " + std::to_string(challenge->id) + "}" : "null";
+        battleLine("startBattleWithSinglePlayerChallenge",
+                   "[" + trial + ", " + std::to_string(difficulty) + ", " + std::to_string(monsters.size()) + "]");
+        return true;
+    }
 
     bool m_Cover = false;
     bool m_RateAnswered = false;

@@ -17,6 +17,7 @@
 #include "engine/defs/CampaignPlanetTag.h"
 #include "engine/tiles/Tile.h"
 #include "managers/combat/vo/BattleLogRecordVO.h"
+#include "managers/combat/vo/ChallengeTag.h"
 #include "managers/ui/vo/TutorialDialogTag.h"
 
 namespace vex::test {
@@ -171,6 +172,18 @@ public:
     }
     // "setBattleStyle <style>".
     void setBattleStyle(int32_t style) override { m_Calls.push_back("setBattleStyle " + std::to_string(style)); }
+    // "startBattleWithSinglePlayerChallenge <trial id> <difficulty> <enemies>"; the enemies are
+    // kept in m_TrialMonsters; answers m_StartBattleAnswer.
+    std::vector<std::shared_ptr<engine::Monster>> m_TrialMonsters;
+    bool startBattleWithSinglePlayerChallenge(const std::shared_ptr<managers::vo::ChallengeTag>& challenge,
+                                              int32_t difficulty,
+                                              const std::vector<std::shared_ptr<engine::Monster>>& monsters) override {
+        m_Calls.push_back("startBattleWithSinglePlayerChallenge " +
+                          (challenge ? std::to_string(challenge->id) : std::string("null")) + " " +
+                          std::to_string(difficulty) + " " + std::to_string(monsters.size()));
+        m_TrialMonsters = monsters;
+        return m_StartBattleAnswer;
+    }
     // "startBattleReplayFromLog <battle id> <done|none>"; the record and onDone are kept.
     std::shared_ptr<managers::vo::BattleLogRecordVO> m_ReplayRecord;
     std::function<void()> m_ReplayDone;

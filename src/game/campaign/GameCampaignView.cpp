@@ -148,6 +148,11 @@ void GameCampaignView::preloadPlanets() {
     CampaignPlanetsScrollMap::preloadPlanets();
 }
 
+void GameCampaignView::unlockNextChallengeDifficultyDialog(const std::shared_ptr<managers::vo::TournamentTag>& tournament,
+                                                           int32_t difficulty) {
+    game::hud::HudCreationManager::unlockNextChallengeDifficultyDialog(tournament, difficulty);
+}
+
 void GameCampaignView::showTutorialDialog(int32_t dialogId) {
     managers::TutorialManager::showTutorialDialog(dialogId);
 }

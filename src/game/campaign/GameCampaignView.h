@@ -35,6 +35,9 @@ public:
     void cleanupPlanets(const Handle& map) override;
     void preloadPlanets() override;
     // The campaign's lessons (fuel, breeding party, total control).
+    void unlockNextChallengeDifficultyDialog(const std::shared_ptr<managers::vo::TournamentTag>& tournament,
+                                             int32_t difficulty) override;
+
     void showTutorialDialog(int32_t dialogId) override;
     void setTutorialDialogViewed(int32_t dialogId) override;
     // A chat line's title: the line is a HUD element, its parts children named in it.

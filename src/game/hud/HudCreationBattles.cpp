@@ -26,9 +26,12 @@
 #include "game/hud/challenge/TeamChallengeSelectDialog.h"
 #include "game/hud/dialog/TutorialDialog.h"
 #include "game/hud/dialog/pending/PendingBattleDialogs.h"
+#include "game/hud/tournaments/ChallengePreBatleDialog.h"
+#include "game/hud/tournaments/TournamentChallengeInfoDialog.h"
 #include "game/hud/tournaments/TournamentMultiplayerInfoDialog.h"
 #include "game/hud/tournaments/TournamentRewardDialog.h"
 #include "game/hud/tournaments/TournamentTierChangeDialog.h"
+#include "game/hud/tournaments/UnlockNextChallengeDifficultyDialog.h"
 #include "game/tournament/TournamentPlayer.h"
 #include "game/tournament/TournamentPool.h"
 #include "game/player/Player.h"
@@ -75,7 +78,7 @@ HudCreationManager::mpPreBattleDialog(const std::shared_ptr<Player>& opponent, c
 std::shared_ptr<dialog::ChallengePreBatleDialog>
 HudCreationManager::challengePreBatleDialog(const std::shared_ptr<managers::vo::ChallengeTag>& challenge,
                                             int32_t difficulty) {
-    return push(pending<dialog::ChallengePreBatleDialog>(challenge, difficulty));
+    return push(HudElement::create<dialog::ChallengePreBatleDialog>(challenge, difficulty));
 }
 
 std::shared_ptr<dialog::OccPreBattleDialog> HudCreationManager::occPreBattleDialog(const rt::Value& planet) {
@@ -270,13 +273,13 @@ HudCreationManager::challengeInfoDialog(const std::string& title, const std::str
 std::shared_ptr<dialog::TournamentChallengeInfoDialog>
 HudCreationManager::tournyChallengeInfoDialog(const std::shared_ptr<managers::vo::ChallengeTag>& challenge,
                                               int32_t difficulty) {
-    return push(pending<dialog::TournamentChallengeInfoDialog>(challenge, difficulty));
+    return push(HudElement::create<dialog::TournamentChallengeInfoDialog>(challenge, difficulty));
 }
 
 std::shared_ptr<dialog::UnlockNextChallengeDifficultyDialog>
 HudCreationManager::unlockNextChallengeDifficultyDialog(
     const std::shared_ptr<managers::vo::TournamentTag>& tournament, int32_t difficulty) {
-    return push(pending<dialog::UnlockNextChallengeDifficultyDialog>(tournament, difficulty));
+    return push(HudElement::create<dialog::UnlockNextChallengeDifficultyDialog>(tournament, difficulty));
 }
 
 std::shared_ptr<dialog::TournamentDialog> HudCreationManager::tournamentDialog(const rt::Value& options) {

@@ -212,6 +212,12 @@ void HudServices::setBattleStyle(int32_t) {
     logUnanswered("setBattleStyle");
 }
 
+bool HudServices::startBattleWithSinglePlayerChallenge(const std::shared_ptr<managers::vo::ChallengeTag>&, int32_t,
+                                                       const std::vector<std::shared_ptr<engine::Monster>>&) {
+    logUnanswered("startBattleWithSinglePlayerChallenge");
+    return false;
+}
+
 void HudServices::startBattleReplayFromLog(const std::shared_ptr<managers::vo::BattleLogRecordVO>&,
                                            std::function<void()>) {
     logUnanswered("startBattleReplayFromLog");

@@ -28,6 +28,7 @@ class Tile;
 
 namespace managers::vo {
 class BattleLogRecordVO;
+class ChallengeTag;
 class TutorialDialogTag;
 }
 namespace managers {
@@ -143,6 +144,12 @@ public:
     createMonstersWithBattleTagBeforeBattle(const std::shared_ptr<engine::CampaignBattleTag>& battle);
     // Game.setBattleStyle: the started battle's style (normal, automatic, total control).
     virtual void setBattleStyle(int32_t style);
+    // Game.startBattleWithSinglePlayerChallenge: starts the trial at the
+    // difficulty against those enemies, which the battle keeps; false when it
+    // does not start (the default).
+    virtual bool startBattleWithSinglePlayerChallenge(const std::shared_ptr<managers::vo::ChallengeTag>& challenge,
+                                                      int32_t difficulty,
+                                                      const std::vector<std::shared_ptr<engine::Monster>>& monsters);
     // Game.startBattleReplayFromLog: replays a battle of the log; onDone runs
     // when the replay ends (none: nothing to run).
     virtual void startBattleReplayFromLog(const std::shared_ptr<managers::vo::BattleLogRecordVO>& record,

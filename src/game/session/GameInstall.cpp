@@ -490,6 +490,11 @@ public:
         if (const auto& game = Game::getInstance())
             game->setBattleStyle(style);
     }
+    bool startBattleWithSinglePlayerChallenge(const std::shared_ptr<managers::vo::ChallengeTag>& challenge, int32_t difficulty,
+                                              const std::vector<std::shared_ptr<engine::Monster>>& monsters) override {
+        const auto& game = Game::getInstance();
+        return game && challenge && game->startBattleWithSinglePlayerChallenge(rt::Value(challenge), difficulty, monsters);
+    }
     void startBattleReplayFromLog(const std::shared_ptr<vo::BattleLogRecordVO>& record,
                                   std::function<void()> onDone) override {
         const auto& game = Game::getInstance();

@@ -4,6 +4,7 @@
 // campaign player that holds the tournament progress. Taps go the player's
 // way: a press and release at the entry through the stage.
 
+#include "game/hud/tournaments/TournamentChallengeInfoDialog.h"
 #include "game/hud/tournaments/TournamentChallengeListButton.h"
 #include "game/hud/tournaments/TournamentChallengeTypeScrollCollection.h"
 #include "game/hud/tournaments/TournamentEventButton.h"
@@ -452,12 +453,11 @@ TEST_F(TournamentListsTest, ATapOpensAnOpenTrialAndALockedTrialNothing) {
     const auto opened = [] {
         std::vector<std::string> shown;
         for (const auto& dialog : managers::DialogManager::queueSnapshot()) {
-            const auto* pending = dynamic_cast<const game::hud::dialog::TournamentChallengeInfoDialog*>(dialog.get());
-            if (!pending)
+            const auto* card = dynamic_cast<const game::hud::dialog::TournamentChallengeInfoDialog*>(dialog.get());
+            if (!card)
                 continue;
-            const auto challenge = pending->arguments().at(0).as<managers::vo::ChallengeTag>();
-            shown.push_back(std::to_string(challenge ? challenge->id : 0) + " at " +
-                            std::to_string(pending->arguments().at(1).toInt32()));
+            const auto& challenge = card->challenge();
+            shown.push_back(std::to_string(challenge ? challenge->id : 0) + " at " + std::to_string(card->difficulty()));
         }
         return shown;
     };

@@ -25,10 +25,7 @@ namespace game::hud::dialog {
 // Stand-ins for the battle, competition and tournament dialogs and the campaign and challenge screens.
 VEX_PENDING_DIALOG(PvpPreBattleDialog)
 VEX_PENDING_DIALOG(MPPreBattleDialog)
-VEX_PENDING_DIALOG(ChallengePreBatleDialog)
 VEX_PENDING_DIALOG(LoginBattleReportDialog)
-VEX_PENDING_DIALOG(TournamentChallengeInfoDialog)
-VEX_PENDING_DIALOG(UnlockNextChallengeDifficultyDialog)
 VEX_PENDING_DIALOG(TournamentBattleLog)
 
 // The tournaments window: its modes, the selections it keeps for the
