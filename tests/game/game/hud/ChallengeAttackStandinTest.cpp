@@ -319,6 +319,12 @@ protected:
         press(occupation->startButton());
         ASSERT_TRUE(exchangeUntil([this] { return m_Game->playerBattle() != nullptr; })) << allLog();
     }
+    // The planet the server booked as the player's pending attack; "" for none.
+    std::string bookedPlanet() {
+        const auto planets = column("SELECT planet_id FROM challenge_attacks WHERE player_id = " +
+                                    std::to_string(static_cast<int64_t>(game::Globals::playerID)));
+        return planets.empty() ? std::string() : planets.front();
+    }
     // The services the server was handed since the last clear, in order.
     std::vector<std::string> servicesSent() {
         std::vector<std::string> services;
@@ -370,6 +376,7 @@ TEST_F(ChallengeAttackStandinTest, FromTheCardThroughTheEditorAndTheOccupationDi
     EXPECT_TRUE(card->isClosed()) << "handed to the team editor";
     ASSERT_NO_FATAL_FAILURE(seatConfirmAndStart());
     EXPECT_EQ(count(servicesSent(), "startChallengeBattle"), 1);
+    EXPECT_EQ(bookedPlanet(), std::to_string(m_Planet->getId())) << "accepted by the server";
     EXPECT_EQ(managers::ChallengePlanetValue::unwrap(m_Game->m_CurrentChallengePlanet), m_Planet);
     EXPECT_EQ(m_Player->getChallengeFuelInt(), fuel - m_Planet->getChallengeFuelCost());
 }
@@ -399,6 +406,7 @@ TEST_F(ChallengeAttackStandinTest, WithNoFuelLeftAnAttackBoughtForStarGemsIsAcce
     const auto saved = std::find(services.begin(), services.end(), "io2Save");
     EXPECT_LT(saved - services.begin(),
               std::find(services.begin(), services.end(), "startChallengeBattle") - services.begin());
+    EXPECT_EQ(bookedPlanet(), std::to_string(m_Planet->getId())) << "accepted by the server";
     EXPECT_EQ(managers::ChallengePlanetValue::unwrap(m_Game->m_CurrentChallengePlanet), m_Planet);
     EXPECT_EQ(m_Player->getChallengeFuelInt(), 0);
     EXPECT_EQ(m_Player->m_PlayerSaveData->getCurrency2(), 50 - price);
