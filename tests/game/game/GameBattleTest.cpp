@@ -1150,6 +1150,45 @@ TEST_F(GameBattleButtonTest, TheEndOfATrialOpensItsResultDialogWhoseDoneLeadsToT
     engine::NativeDisplay::reset();
 }
 
+// The session's HUD services as start-up binds them: the trial pre-battle
+// dialog's start reaches the running game, whose battle fields the enemies it
+// is handed at the trial's difficulty.
+class GameTrialStartTest : public GameBattleTest {
+protected:
+    void SetUp() override {
+        GameBattleTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        auto fixtureSession = managers::SessionServices::install(nullptr);
+        m_Services = std::make_unique<vex::test::GameServicesScope>();
+        game::installGameServices();
+        managers::SessionServices::install(std::move(fixtureSession));
+    }
+    void TearDown() override {
+        m_Services.reset();
+        managers::LootManager::reset();
+        GameBattleTest::TearDown();
+    }
+
+    std::unique_ptr<vex::test::GameServicesScope> m_Services;
+};
+
+TEST_F(GameTrialStartTest, TheHudsTrialStartFieldsTheEnemiesItIsHanded) {
+    seatInParty(Game::kPartyIdChallenge);
+    const auto challenge = managers::ChallengeManager::getChallenge(101);
+    ASSERT_TRUE(challenge);
+    const auto enemies = gameInstance->createMonstersWithBattleTagBeforeBattle(battleTag(11));
+    ASSERT_FALSE(enemies.empty());
+    auto& hud = game::hud::HudServices::get();
+    EXPECT_FALSE(hud.startBattleWithSinglePlayerChallenge(nullptr, 2, enemies)) << "no trial, no battle";
+    EXPECT_FALSE(gameInstance->m_Battle);
+    ASSERT_TRUE(hud.startBattleWithSinglePlayerChallenge(challenge, managers::ChallengeManager::kDifficultyHard, enemies));
+    EXPECT_EQ(gameInstance->m_BattleMonsters, enemies);
+    ASSERT_TRUE(gameInstance->playerBattle());
+    EXPECT_EQ(gameInstance->playerBattle()->getDifficulty(), 100);
+    EXPECT_FALSE(hud.startBattleWithSinglePlayerChallenge(challenge, 1, enemies)) << "one battle at a time";
+}
+
 } // namespace
 
 #endif

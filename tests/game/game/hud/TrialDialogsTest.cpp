@@ -235,6 +235,8 @@ TEST_F(TrialDialogsTest, TheEditorsCloseOpensOnePreBattleDialogAndClosesTheCard)
     const auto editor = editors[0];
     EXPECT_EQ(editor->whichParty(), game::Player::kPartyIdChallenge);
     EXPECT_FALSE(editor->allowNoPets());
+    // The trial reached the editor: its ship holds the trial's three common beasts.
+    EXPECT_EQ(editor->getTotalSpaceShipSize(), 3);
     EXPECT_EQ(card->spaceshipDialog(), editor);
     EXPECT_TRUE(queued<dlg::ChallengePreBatleDialog>().empty());
 
