@@ -26,6 +26,7 @@
 #include "game/hud/challenge/TeamChallengeSelectDialog.h"
 #include "game/hud/dialog/TutorialDialog.h"
 #include "game/hud/dialog/pending/PendingBattleDialogs.h"
+#include "game/hud/tournaments/TournamentDialog.h"
 #include "game/hud/tournaments/TournamentMultiplayerInfoDialog.h"
 #include "game/hud/tournaments/TournamentRewardDialog.h"
 #include "game/hud/tournaments/TournamentTierChangeDialog.h"
@@ -280,7 +281,7 @@ HudCreationManager::unlockNextChallengeDifficultyDialog(
 }
 
 std::shared_ptr<dialog::TournamentDialog> HudCreationManager::tournamentDialog(const rt::Value& options) {
-    return push(pending<dialog::TournamentDialog>(options));
+    return push(HudElement::create<dialog::TournamentDialog>(options));
 }
 
 std::shared_ptr<dialog::TournamentBattleLog> HudCreationManager::tournamentBattleLog(const rt::Value& pool) {

@@ -21,6 +21,7 @@
 #include "game/hud/dialog/InfoDialog.h"
 #include "game/hud/dialog/TutorialDialog.h"
 #include "game/hud/dialog/pending/PendingBattleDialogs.h"
+#include "game/hud/tournaments/TournamentDialog.h"
 #include "game/hud/dialog/pending/PendingBuildingDialogs.h"
 #include "game/hud/breeding/CrystalizePetDialog.h"
 #include "game/hud/breeding/CrystallizerConfirmations.h"
@@ -695,7 +696,7 @@ TEST_F(HudCreationManagerTest, EveryCreatorMakesItsClassWithItsArgumentsInOrderA
          "push"},
         {[&] { H::unlockNextChallengeDifficultyDialog(nullptr, 2); }, "UnlockNextChallengeDifficultyDialog",
          "null 2", "push"},
-        {[&] { H::tournamentDialog(named("o")); }, "TournamentDialog", "{o}", "push"},
+        {[&] { H::tournamentDialog(named("o")); }, "TournamentDialog", "-", "push"},
         {[&] { H::tournamentBattleLog(named("p")); }, "TournamentBattleLog", "{p}", "push"},
         {[&] { H::tournamentPlayerInfoDialog(named("e"), nullptr, named("p")); },
          "TournamentMultiplayerInfoDialog", "-", "push"},
