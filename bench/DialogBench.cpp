@@ -222,6 +222,7 @@
 #include "game/hud/tournaments/MPTournamentScrollCollection.h"
 #include "game/hud/tournaments/ChallengePreBatleDialog.h"
 #include "game/hud/tournaments/TournamentChallengeInfoDialog.h"
+#include "game/hud/tournaments/TournamentDialog.h"
 #include "game/hud/tournaments/TournamentMultiplayerInfoDialog.h"
 #include "game/hud/tournaments/TournamentRewardDialog.h"
 #include "game/tournament/MPTournamentManager.h"
@@ -2436,6 +2437,95 @@ void BM_OpenOpponentCard(benchmark::State& state) {
         state.SkipWithError("no card of an opponent with a party of six");
 }
 BENCHMARK(BM_OpenOpponentCard)->Unit(benchmark::kMicrosecond);
+
+// ---- the tournaments hub ----
+
+// `count` common events open for registration, the first one registered.
+void hubBenchEvents(int32_t count) {
+    auto events = rt::Array::create();
+    for (int32_t index = 0; index < count; ++index) {
+        auto event = rt::Object::create();
+        event->set("id", rt::Value(100 + index));
+        event->set("restrict_id", rt::Value(0));
+        event->set("rarity", rt::Value("common"));
+        event->set("status", rt::Value(1));
+        event->set("namespace", rt::Value("default"));
+        event->set("registration_started_at", rt::Value(1000000 - 100));
+        event->set("started_at", rt::Value(1000000 + 3600 + index));
+        event->set("finished_at", rt::Value(1000000 + 90000));
+        events->push(rt::Value(event));
+    }
+    const auto reply = [](const rt::Value& result) {
+        auto made = rt::Array::create();
+        made->push(rt::Value("service"));
+        made->push(result);
+        return made;
+    };
+    auto registered = rt::Array::create();
+    registered->push(rt::Value(100));
+    game::MPTournamentManager::onLoadTournamentsComplete(reply(rt::Value(events)));
+    game::MPTournamentManager::onLoadRegistrationComplete(reply(rt::Value(registered)));
+}
+
+// BM_OpenHub: over the bundled art and the party editor's home world, the
+// tournaments hub of a named player over twelve events, made by its creator,
+// drawn once and closed. Aim: under 20 ms. BM_HubSwitchMode: on the open hub
+// the other mode chosen (the list rebuilt, a row and its panel selected).
+// Aim: under 10 ms.
+void BM_OpenHub(benchmark::State& state) {
+    PartyEditorBenchRuntime runtime;
+    managers::TimeManager::setServerTime(1000000);
+    game::MPTournamentManager::reset();
+    game::MPTournamentManager::initDefinitions();
+    const std::string previousName = game::Globals::playerName;
+    game::Globals::playerName = "Zo";
+    hubBenchEvents(12);
+    int32_t mode = 0;
+    for (auto _ : state) {
+        auto hub = game::hud::HudCreationManager::tournamentDialog(rt::Value::null());
+        game::hud::HudManager::update();
+        mode = hub ? hub->mode() : 0;
+        if (!hub)
+            break;
+        hub->close();
+        game::hud::HudManager::update();
+    }
+    game::Globals::playerName = previousName;
+    game::hud::dialog::TournamentDialog::reset();
+    game::MPTournamentManager::reset();
+    if (mode != game::hud::dialog::TournamentDialog::kModeMultiplayer)
+        state.SkipWithError("no hub in multiplayer mode");
+}
+BENCHMARK(BM_OpenHub)->Unit(benchmark::kMicrosecond);
+
+void BM_HubSwitchMode(benchmark::State& state) {
+    PartyEditorBenchRuntime runtime;
+    managers::TimeManager::setServerTime(1000000);
+    game::MPTournamentManager::reset();
+    game::MPTournamentManager::initDefinitions();
+    const std::string previousName = game::Globals::playerName;
+    game::Globals::playerName = "Zo";
+    hubBenchEvents(12);
+    auto hub = game::hud::HudCreationManager::tournamentDialog(rt::Value::null());
+    game::hud::HudManager::update();
+    bool switched = hub && hub->multiplayerButton() && hub->challengeButton();
+    for (auto _ : state) {
+        if (!switched)
+            break;
+        const bool trials = hub->mode() == game::hud::dialog::TournamentDialog::kModeMultiplayer;
+        switched = hub->select(trials ? hub->challengeButton() : hub->multiplayerButton());
+        game::hud::HudManager::update();
+    }
+    if (hub)
+        hub->close();
+    game::hud::HudManager::update();
+    game::Globals::playerName = previousName;
+    game::hud::dialog::TournamentDialog::reset();
+    game::MPTournamentManager::reset();
+    if (!switched)
+        state.SkipWithError("the hub did not switch modes");
+}
+BENCHMARK(BM_HubSwitchMode)->Unit(benchmark::kMicrosecond);
 
 
 // ---- the other battles' results and the ended pool's reward ----

@@ -205,6 +205,8 @@ struct ProbeOptions {
     ProbeSpaceshipOptions spaceship;
     // The tournament replies of --tournaments.
     std::string tournaments;
+    // --name and --print-hub.
+    ProbeHubOptions hub;
     // The defence log of --battle-log and --trace-inbox.
     ProbeInboxOptions inbox;
 };
@@ -466,6 +468,7 @@ ProbeOptions parseProbeOptions(const std::vector<std::string>& arguments) {
         } else if (ProbeSocialTrace::takeOption(arguments, index, options.social)) {
         } else if (ProbeChat::takeOption(arguments, index, options.chat)) {
         } else if (ProbeTournaments::takeOption(arguments, index, options.tournaments)) {
+        } else if (ProbeHubTrace::takeOption(arguments, index, options.hub)) {
         } else if (ProbeSpaceshipTrace::takeOption(arguments, index, options.spaceship)) {
         } else if (ProbeInboxTrace::takeOption(arguments, index, options.inbox)) {
         } else {
@@ -992,6 +995,8 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
         friends.apply(options.friends);
         ProbeTournaments tournaments;
         tournaments.apply(options.tournaments, playerSession != nullptr);
+        ProbeHubTrace hubTrace(options.hub, out);
+        hubTrace.applyName();
         // The no-fuel dialog's texts are read once at start-up, as the game does: after the texts.
         game::hud::HudCreationManager::init();
         ProbeTalismanTrace talismanTrace(options.talismans, out);
@@ -1264,6 +1269,7 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
             journalTrace.afterFrame(root.get(), frame);
             partyTrace.flush(frame);
             spaceshipTrace.flush(frame);
+            hubTrace.afterFrame(frame);
             chat.afterFrame(frame);
             inboxTrace.afterFrame(root.get(), frame);
             if (options.printDialogs) {

@@ -2,13 +2,23 @@
 
 #include "contentc/FileIo.h"
 #include "formats/json/JSON.h"
+#include "engine/app/Globals.h"
+#include "game/hud/buttons/ButtonElement.h"
+#include "game/hud/common/HudText.h"
+#include "game/hud/tournaments/MPTournamentNoneAvailable.h"
 #include "game/hud/tournaments/MPTournamentPoolElements.h"
+#include "game/hud/tournaments/MPTournamentRegisterElements.h"
+#include "game/hud/tournaments/TournamentDialog.h"
+#include "game/hud/tournaments/TournamentResults.h"
+#include "game/tournament/TournamentEvent.h"
+#include "rt/display/DisplayObject.h"
 #include "game/tournament/MPTournamentManager.h"
 #include "game/tournament/TournamentPool.h"
 #include "rt/lang/Array.h"
 #include "rt/lang/Object.h"
 
 #include <cmath>
+#include <sstream>
 #include <stdexcept>
 #include <string_view>
 #include <utility>
@@ -105,6 +115,81 @@ void ProbeTournaments::runStep(game::hud::HudElement* root, const std::string& p
     if (!pool)
         throw std::runtime_error("pool: no tournament pool " + poolId + " (--tournaments)");
     panel->enable(pool);
+}
+
+} // namespace hudprobe
+
+namespace hudprobe {
+
+namespace {
+
+bool probeHubShown(const std::shared_ptr<game::hud::HudElement>& element) {
+    return element && element->getDisplay() && element->getDisplay()->visible();
+}
+
+const char* probeHubWord(bool shown) { return shown ? "shown" : "hidden"; }
+
+} // namespace
+
+bool ProbeHubTrace::takeOption(const std::vector<std::string>& arguments, size_t& index, ProbeHubOptions& options) {
+    if (arguments[index] == "--print-hub") {
+        options.print = true;
+        return true;
+    }
+    if (arguments[index] != "--name")
+        return false;
+    if (index + 1 >= arguments.size())
+        throw std::runtime_error("--name needs a text");
+    options.name = arguments[++index];
+    return true;
+}
+
+void ProbeHubTrace::applyName() const {
+    if (m_Options.name)
+        game::Globals::playerName = *m_Options.name;
+}
+
+std::string ProbeHubTrace::describe(int frame) {
+    using game::hud::dialog::TournamentDialog;
+    const TournamentDialog* hub = TournamentDialog::s_CurrentDialog;
+    if (!hub)
+        return {};
+    std::ostringstream line;
+    const char* panel = probeHubShown(hub->registerPanel())               ? "register"
+                        : probeHubShown(hub->getTournamentPoolElements()) ? "pool"
+                        : probeHubShown(hub->resultsPanel())              ? "results"
+                        : probeHubShown(hub->emptyPanel())                ? "empty"
+                                                                          : "none";
+    line << frame << " hub mode " << hub->mode() << " event "
+         << (hub->event() ? std::to_string(hub->event()->m_Id) : std::string("-")) << " panel " << panel
+         << " heading " << probeHubWord(probeHubShown(hub->heading())) << " log "
+         << probeHubWord(probeHubShown(hub->battleLogButton())) << '\n';
+    if (probeHubShown(hub->registerPanel())) {
+        const auto& shown = *hub->registerPanel();
+        using View = game::hud::MPTournamentRegisterElements::View;
+        const char* view = shown.view() == View::Registered ? "registered"
+                           : shown.view() == View::Closing  ? "closing"
+                                                            : "open";
+        line << frame << " register view " << view << " time ";
+        if (probeHubShown(shown.timeRemaining()))
+            line << '"' << shown.timeRemaining()->getText() << '"';
+        else
+            line << "hidden";
+        line << " cancel " << (probeHubShown(shown.cancelButton()) ? 1 : 0) << " register "
+             << (probeHubShown(shown.registerButton()) ? 1 : 0) << " icons " << shown.iconStates() << '\n';
+    }
+    return line.str();
+}
+
+void ProbeHubTrace::afterFrame(int frame) {
+    if (!m_Options.print)
+        return;
+    // Compared without the frame number: a line only when something changed.
+    std::string now = describe(0);
+    if (now == m_Last)
+        return;
+    m_Last = std::move(now);
+    m_Out << describe(frame);
 }
 
 } // namespace hudprobe

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -36,6 +38,36 @@ public:
 
 private:
     bool m_Applied = false;
+};
+
+// The open tournaments hub, traced.
+//   --name <text>   the local player's name (Globals::playerName) once the player is loaded
+//   --print-hub     after a frame that changed it: "<frame> hub mode <n> event <id|-> panel
+//                   <none|empty|register|pool|results> heading <shown|hidden> log <shown|hidden>" and,
+//                   with the registration panel shown, "<frame> register view <open|registered|closing>
+//                   time \"<text>\"|hidden cancel <0|1> register <0|1> icons <six of s, h, d>" (the
+//                   element icons shown, hidden or dimmed, aquatic, flame, snow, flora, terra, lightning)
+struct ProbeHubOptions {
+    std::optional<std::string> name;
+    bool print = false;
+};
+
+class ProbeHubTrace {
+public:
+    ProbeHubTrace(ProbeHubOptions options, std::ostream& out) : m_Options(std::move(options)), m_Out(out) {}
+
+    // Takes --name with its value or --print-hub; false for another argument.
+    static bool takeOption(const std::vector<std::string>& arguments, size_t& index, ProbeHubOptions& options);
+
+    void applyName() const;
+    void afterFrame(int frame);
+    // The lines of the open hub now (empty without one).
+    static std::string describe(int frame);
+
+private:
+    ProbeHubOptions m_Options;
+    std::ostream& m_Out;
+    std::string m_Last;
 };
 
 } // namespace hudprobe

@@ -28,6 +28,7 @@
 #include "game/hud/dialog/pending/PendingBattleDialogs.h"
 #include "game/hud/tournaments/ChallengePreBatleDialog.h"
 #include "game/hud/tournaments/TournamentChallengeInfoDialog.h"
+#include "game/hud/tournaments/TournamentDialog.h"
 #include "game/hud/tournaments/TournamentMultiplayerInfoDialog.h"
 #include "game/hud/tournaments/TournamentRewardDialog.h"
 #include "game/hud/tournaments/TournamentTierChangeDialog.h"
@@ -283,7 +284,7 @@ HudCreationManager::unlockNextChallengeDifficultyDialog(
 }
 
 std::shared_ptr<dialog::TournamentDialog> HudCreationManager::tournamentDialog(const rt::Value& options) {
-    return push(pending<dialog::TournamentDialog>(options));
+    return push(HudElement::create<dialog::TournamentDialog>(options));
 }
 
 std::shared_ptr<dialog::TournamentBattleLog> HudCreationManager::tournamentBattleLog(const rt::Value& pool) {

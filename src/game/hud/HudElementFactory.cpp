@@ -53,7 +53,10 @@
 #include "game/hud/tournaments/TournamentListScrollColleciton.h"
 #include "game/hud/tournaments/TournamentResultsScrollList.h"
 #include "game/hud/tournaments/TournamentReward.h"
+#include "game/hud/tournaments/MPTournamentNoneAvailable.h"
 #include "game/hud/tournaments/MPTournamentPoolElements.h"
+#include "game/hud/tournaments/MPTournamentRegisterElements.h"
+#include "game/hud/tournaments/TournamentResults.h"
 #include "game/hud/tournaments/MPTournamentScrollCollection.h"
 #include "game/hud/tournaments/MPTournamentScrollItem.h"
 #include "game/hud/tournaments/LeaderboardTournamentInfos.h"
@@ -387,6 +390,10 @@ const std::unordered_map<std::string_view, HudElementFactoryEntry>& hudElementFa
         {"TournamentReward", {&hudElementFactoryPlain<TournamentReward>, {}}},
         // A running tournament pool: the panel, its player list and rows.
         {"MPTournamentPoolElements", {&hudElementFactoryPlain<MPTournamentPoolElements>, {}}},
+        // The hub's other panels: the empty list, registration and an ended pool's results.
+        {"MPTournamentNoneAvailable", {&hudElementFactoryPlain<MPTournamentNoneAvailable>, {}}},
+        {"MPTournamentRegisterElements", {&hudElementFactoryPlain<MPTournamentRegisterElements>, {}}},
+        {"TournamentResults", {&hudElementFactoryPlain<TournamentResults>, {}}},
         {"MPTournamentScrollCollection", {&hudElementFactoryPlain<MPTournamentScrollCollection>, {}}},
         {"MPTournamentScrollItem", {&hudElementFactoryPlain<MPTournamentScrollItem>, {}}},
         // The tournament leaderboard: rarity tabs, the leaders' list and its rows.

@@ -38,6 +38,7 @@
 #include "game/hud/HudManager.h"
 #include "game/hud/battle/EndChallengeBattleDialog.h"
 #include "game/hud/dialog/pending/PendingBattleDialogs.h"
+#include "game/hud/tournaments/TournamentDialog.h"
 #include "game/hud/buttons/ButtonElement.h"
 #include "managers/ui/DialogManager.h"
 #include "rt/display/Sprite.h"
@@ -1144,8 +1145,7 @@ TEST_F(GameBattleButtonTest, TheEndOfATrialOpensItsResultDialogWhoseDoneLeadsToT
     EXPECT_EQ(Game::gameMode(), Game::GAME_MODE_PLAY);
     auto* hub = managers::DialogManager::getDialogByType<game::hud::dialog::TournamentDialog>();
     ASSERT_TRUE(hub);
-    ASSERT_FALSE(hub->arguments().empty());
-    EXPECT_EQ(hub->arguments()[0].get("mode"), rt::Value(0));
+    EXPECT_EQ(hub->options().get("mode"), rt::Value(0));
     managers::DialogManager::reset();
     engine::NativeDisplay::reset();
 }

@@ -9,6 +9,7 @@
 #include "game/hud/battle/SpaceshipDialog.h"
 #include "game/hud/buttons/ButtonElement.h"
 #include "game/hud/dialog/pending/PendingBattleDialogs.h"
+#include "game/hud/tournaments/TournamentDialog.h"
 #include "game/player/Player.h"
 #include "managers/combat/ChallengeManager.h"
 #include "managers/combat/vo/ChallengeTag.h"

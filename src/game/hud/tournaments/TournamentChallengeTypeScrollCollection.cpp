@@ -5,7 +5,7 @@
 #include "engine/app/LocalizationManager.h"
 #include "engine/events/ButtonMouseEvent.h"
 #include "game/hud/HudManager.h"
-#include "game/hud/dialog/pending/PendingBattleDialogs.h"
+#include "game/hud/tournaments/TournamentDialog.h"
 #include "game/hud/tournaments/TournamentEventButton.h"
 #include "game/hud/tournaments/TournamentListContent.h"
 #include "game/session/Debug.h"

@@ -40,6 +40,7 @@
 #include "game/hud/dialog/TutorialDialog.h"
 #include "game/hud/battle/GettingAttackedDialog.h"
 #include "game/hud/dialog/pending/PendingBattleDialogs.h"
+#include "game/hud/tournaments/TournamentDialog.h"
 #include "game/hud/dialog/pending/PendingBuildingDialogs.h"
 #include "game/hud/breeding/CrystalizePetDialog.h"
 #include "game/hud/breeding/CrystallizerConfirmations.h"
@@ -398,11 +399,10 @@ TEST_F(HudCreationBindingTest, TheSessionsWaitTournamentAndBattleReportDialogsCo
     ASSERT_EQ(tournaments.size(), 2u) << testing::PrintToString(queued());
     const auto& tournament = tournaments[0];
     const auto& arena = tournaments[1];
-    ASSERT_EQ(tournament->arguments().size(), 1u);
-    EXPECT_EQ(tournament->arguments()[0].get("mode").toInt32(), 1);
-    EXPECT_EQ(tournament->arguments()[0].get("event").get("id").toInt32(), 77);
-    EXPECT_EQ(arena->arguments()[0].get("mode").toInt32(), 0);
-    EXPECT_FALSE(arena->arguments()[0].as<rt::Object>()->hasOwnProperty("event"));
+    EXPECT_EQ(tournament->options().get("mode").toInt32(), 1);
+    EXPECT_EQ(tournament->options().get("event").get("id").toInt32(), 77);
+    EXPECT_EQ(arena->options().get("mode").toInt32(), 0);
+    EXPECT_FALSE(arena->options().as<rt::Object>()->hasOwnProperty("event"));
     ASSERT_TRUE(report);
     const auto records = report->arguments().at(0).as<rt::Array>();
     ASSERT_TRUE(records && records->length() == 1);

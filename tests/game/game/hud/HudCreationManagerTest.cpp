@@ -21,6 +21,7 @@
 #include "game/hud/dialog/InfoDialog.h"
 #include "game/hud/dialog/TutorialDialog.h"
 #include "game/hud/dialog/pending/PendingBattleDialogs.h"
+#include "game/hud/tournaments/TournamentDialog.h"
 #include "game/hud/dialog/pending/PendingBuildingDialogs.h"
 #include "game/hud/breeding/CrystalizePetDialog.h"
 #include "game/hud/breeding/CrystallizerConfirmations.h"
@@ -694,7 +695,7 @@ TEST_F(HudCreationManagerTest, EveryCreatorMakesItsClassWithItsArgumentsInOrderA
         {[&] { H::tournyChallengeInfoDialog(nullptr, 2); }, "TournamentChallengeInfoDialog", "-", "push"},
         {[&] { H::unlockNextChallengeDifficultyDialog(nullptr, 2); }, "UnlockNextChallengeDifficultyDialog", "-",
          "push"},
-        {[&] { H::tournamentDialog(named("o")); }, "TournamentDialog", "{o}", "push"},
+        {[&] { H::tournamentDialog(named("o")); }, "TournamentDialog", "-", "push"},
         {[&] { H::tournamentBattleLog(named("p")); }, "TournamentBattleLog", "{p}", "push"},
         {[&] { H::tournamentPlayerInfoDialog(named("e"), nullptr, named("p")); },
          "TournamentMultiplayerInfoDialog", "-", "push"},

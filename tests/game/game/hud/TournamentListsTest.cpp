@@ -9,6 +9,7 @@
 #include "game/hud/tournaments/TournamentChallengeTypeScrollCollection.h"
 #include "game/hud/tournaments/TournamentEventButton.h"
 #include "game/hud/tournaments/TournamentImages.h"
+#include "game/hud/tournaments/TournamentDialog.h"
 #include "game/hud/tournaments/TournamentListScrollColleciton.h"
 
 #include "art/ArtLibrary.h"
@@ -42,6 +43,7 @@
 #include "rt/lang/Array.h"
 #include "rt/display/DisplayObjectContainer.h"
 #include "rt/display/MovieClip.h"
+#include "rt/display/Sprite.h"
 #include "rt/lang/Object.h"
 #include "rt/lang/Vector.h"
 
@@ -61,6 +63,31 @@ using game::hud::HudElement;
 using game::hud::TournamentImages;
 using managers::ChallengeManager;
 using TournamentDialog = game::hud::dialog::TournamentDialog;
+
+// A hub over no art that records what a list tells it, in order.
+class RecordingHub : public TournamentDialog {
+public:
+    struct Call {
+        std::string method;
+        std::shared_ptr<game::TournamentEvent> event;
+        std::shared_ptr<managers::vo::TournamentTag> tag;
+    };
+    RecordingHub() : TournamentDialog(rt::Sprite::create(), rt::Value::null()) {}
+
+    void updateTournamentDisplay() override { m_Calls.push_back({"updateTournamentDisplay", nullptr, nullptr}); }
+    void selectThisTournament(const std::shared_ptr<game::TournamentEvent>& event) override {
+        s_LastSelectedTournament = event;
+        m_Calls.push_back({"selectThisTournament", event, nullptr});
+    }
+    void selectThisChallenge(const std::shared_ptr<managers::vo::TournamentTag>& tag) override {
+        s_LastSelectedChallenge = tag;
+        m_Calls.push_back({"selectThisChallenge", nullptr, tag});
+    }
+    const std::vector<Call>& calls() const { return m_Calls; }
+
+private:
+    std::vector<Call> m_Calls;
+};
 
 template <typename T> rt::Value tournamentTestVector(const char* alias, const std::vector<std::shared_ptr<T>>& items) {
     auto vector = rt::VectorObject::create(alias);
@@ -200,7 +227,7 @@ protected:
 
     // The list symbol inside a tournaments window, built as the window's child.
     template <typename T> std::shared_ptr<T> listInDialog(const char* symbol) {
-        m_Dialog = HudElement::create<TournamentDialog>(TournamentDialog::Arguments{});
+        m_Dialog = HudElement::create<RecordingHub>();
         auto list = place(symbol, 0, 0, "list");
         m_Dialog->getDisplayAsContainer()->addChild(list);
         game::hud::HudManager::checkDisplay(list, m_Dialog.get(), true);
@@ -255,7 +282,7 @@ protected:
     std::shared_ptr<vex::test::FakeCampaignView> m_View;
     std::shared_ptr<managers::CampaignPlayer> m_PreviousPlayer;
     std::shared_ptr<managers::CampaignView> m_PreviousView;
-    std::shared_ptr<TournamentDialog> m_Dialog;
+    std::shared_ptr<RecordingHub> m_Dialog;
 };
 
 std::string labelOf(const HudElement& element) {

@@ -19,6 +19,7 @@
 #include "game/hud/common/PartySetupCollection.h"
 #include "game/hud/common/PetProfileIcon.h"
 #include "game/hud/dialog/pending/PendingBattleDialogs.h"
+#include "game/hud/tournaments/TournamentDialog.h"
 #include "game/hud/tournaments/ChallengePreBatleDialog.h"
 #include "game/hud/tournaments/TournamentChallengeInfoDialog.h"
 #include "game/hud/tournaments/TournamentImages.h"
