@@ -54,6 +54,8 @@
 #include "game/hud/tournaments/TournamentResultsScrollList.h"
 #include "game/hud/tournaments/TournamentReward.h"
 #include "game/hud/tournaments/MPTournamentPoolElements.h"
+#include "game/hud/tournaments/MPTournamentBattlesScrollCollection.h"
+#include "game/hud/tournaments/MPTournamentBattlesScrollItem.h"
 #include "game/hud/tournaments/MPTournamentScrollCollection.h"
 #include "game/hud/tournaments/MPTournamentScrollItem.h"
 #include "game/hud/tournaments/LeaderboardTournamentInfos.h"
@@ -389,6 +391,9 @@ const std::unordered_map<std::string_view, HudElementFactoryEntry>& hudElementFa
         {"MPTournamentPoolElements", {&hudElementFactoryPlain<MPTournamentPoolElements>, {}}},
         {"MPTournamentScrollCollection", {&hudElementFactoryPlain<MPTournamentScrollCollection>, {}}},
         {"MPTournamentScrollItem", {&hudElementFactoryPlain<MPTournamentScrollItem>, {}}},
+        // A pool's battle log: its list and rows.
+        {"MPTournamentBattlesScrollCollection", {&hudElementFactoryPlain<MPTournamentBattlesScrollCollection>, {}}},
+        {"MPTournamentBattlesScrollItem", {&hudElementFactoryPlain<MPTournamentBattlesScrollItem>, {}}},
         // The tournament leaderboard: rarity tabs, the leaders' list and its rows.
         {"LeaderboardTournamentInfos", {&hudElementFactoryPlain<LeaderboardTournamentInfos>, {}}},
         {"LeaderboardsTournamentButton",

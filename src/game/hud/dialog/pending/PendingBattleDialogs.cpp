@@ -9,12 +9,10 @@
 namespace game::hud::dialog {
 
 VEX_DEFINE_PENDING_DIALOG(PvpPreBattleDialog, "PvpPreBattleDialogMC")
-VEX_DEFINE_PENDING_DIALOG(MPPreBattleDialog, "MPPreBattleDialogMC")
 VEX_DEFINE_PENDING_DIALOG(ChallengePreBatleDialog, "ChallengePreBattleDialogMC")
 VEX_DEFINE_PENDING_DIALOG(LoginBattleReportDialog, "LoginBattleReportDialogMC")
 VEX_DEFINE_PENDING_DIALOG(TournamentChallengeInfoDialog, "ChallengeConfirmationDialogMC")
 VEX_DEFINE_PENDING_DIALOG(UnlockNextChallengeDifficultyDialog, "UnlockNextChallengeDifficultyDialogMC")
-VEX_DEFINE_PENDING_DIALOG(TournamentBattleLog, "MPTournamentBattlesDialogMC")
 
 RT_DEFINE_CLASS(TournamentDialog, "com.vexmoor.game.hud.dialog", PendingDialog,
                 [](rt::ClassBuilder<TournamentDialog>&) {})

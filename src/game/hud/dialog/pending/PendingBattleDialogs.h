@@ -24,12 +24,10 @@ namespace game::hud::dialog {
 
 // Stand-ins for the battle, competition and tournament dialogs and the campaign and challenge screens.
 VEX_PENDING_DIALOG(PvpPreBattleDialog)
-VEX_PENDING_DIALOG(MPPreBattleDialog)
 VEX_PENDING_DIALOG(ChallengePreBatleDialog)
 VEX_PENDING_DIALOG(LoginBattleReportDialog)
 VEX_PENDING_DIALOG(TournamentChallengeInfoDialog)
 VEX_PENDING_DIALOG(UnlockNextChallengeDifficultyDialog)
-VEX_PENDING_DIALOG(TournamentBattleLog)
 
 // The tournaments window: its modes, the selections it keeps for the
 // process, and what its two lists report to it (recorded, in order).
