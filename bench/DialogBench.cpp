@@ -121,6 +121,13 @@
 // 8 ms. BM_OpenOpponentCard: over the party editor's home world, the card of
 // an opponent with a party of six opened, drawn once and closed. Aim: under
 // 8 ms.
+// BM_OpenMpPreBattle: over the party editor's home world, the tournament
+// pre-battle dialog on an opponent with a party of six opened, drawn once
+// (both parties, the stakes, the rarity) and closed, the opponent's record
+// released with it. Aim: under 10 ms. BM_BattleLogRows: over the same world,
+// the battle log of a pool of 30 battles with records opened (each record
+// decoded, its beasts built without animations, the rows drawn) and closed.
+// Aim: under 60 ms.
 
 #include "BenchContent.h"
 #include "art/ArtLibrary.h"
@@ -218,7 +225,12 @@
 #include "game/hud/talismans/TalismanCrystalButton.h"
 #include "game/hud/talismans/CraftTalismansDialog.h"
 #include "game/hud/talismans/RecipeScrollCollection.h"
+#include "game/battle/BattleRecordData.h"
+#include "game/hud/tournaments/MPPreBattleDialog.h"
+#include "game/hud/tournaments/MPTournamentBattlesScrollCollection.h"
+#include "game/hud/tournaments/MPTournamentBattlesScrollItem.h"
 #include "game/hud/tournaments/MPTournamentPoolElements.h"
+#include "game/hud/tournaments/TournamentBattleLog.h"
 #include "game/hud/tournaments/MPTournamentScrollCollection.h"
 #include "game/hud/tournaments/ChallengePreBatleDialog.h"
 #include "game/hud/tournaments/TournamentChallengeInfoDialog.h"
@@ -2526,6 +2538,140 @@ void BM_HubSwitchMode(benchmark::State& state) {
         state.SkipWithError("the hub did not switch modes");
 }
 BENCHMARK(BM_HubSwitchMode)->Unit(benchmark::kMicrosecond);
+
+// Player 71's record as its load gives it: six pets, all in event 3's tournament party.
+game::Player::PlayerPtr attackBenchOpponent() {
+    if (const auto old = game::Player::getInstance(71))
+        old->cleanup();
+    auto options = rt::Object::create();
+    options->set("playerID", 71);
+    options->set("loadBlobData", false);
+    const auto opponent = game::Player::create(rt::Value(options));
+    auto& saved = *opponent->m_PlayerSaveData;
+    saved.setReadWrite(true);
+    auto eventRecord = io2::MPTournamentSaveData::create(std::nullopt, saved.m_Mptournaments);
+    eventRecord->setEventId(3);
+    static constexpr int32_t kParty[] = {21, 484, 239, 534, 105, 66};
+    for (int32_t slot = 0; slot < 6; ++slot) {
+        auto pet = io2::PetSaveData::create(std::nullopt, saved.m_Pets);
+        pet->setIndex(slot);
+        pet->setTagId(kParty[slot]);
+        pet->setLevel(5);
+        eventRecord->m_Party->setAt(slot, rt::Value(slot));
+    }
+    saved.setReadWrite(false);
+    opponent->loadPlayerHandler();
+    return opponent;
+}
+
+void BM_OpenMpPreBattle(benchmark::State& state) {
+    PartyEditorBenchRuntime runtime;
+    managers::TimeManager::setServerTime(1000000);
+    game::MPTournamentManager::reset();
+    game::MPTournamentManager::initDefinitions();
+    game::MPTournamentManager::setStakes(24, -24);
+    const auto pool = poolBenchPool(2);
+    const auto entry = pool ? pool->getPlayers().back() : nullptr;
+    size_t shown = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        // The dialog owns its opponent's record and releases it when it closes.
+        auto opponent = attackBenchOpponent();
+        state.ResumeTiming();
+        auto dialog = game::hud::HudCreationManager::mpPreBattleDialog(
+            opponent, rt::Value(std::static_pointer_cast<rt::Object>(entry)),
+            rt::Value(std::static_pointer_cast<rt::Object>(pool)));
+        game::hud::HudManager::update();
+        shown = dialog ? dialog->enemyMonsters().size() : 0;
+        if (!dialog)
+            break;
+        dialog->close();
+        game::hud::HudManager::update();
+    }
+    game::MPTournamentManager::reset();
+    if (shown != 6 || !entry)
+        state.SkipWithError("no pre-battle dialog on an opponent with a party of six");
+}
+BENCHMARK(BM_OpenMpPreBattle)->Unit(benchmark::kMicrosecond);
+
+// A record of six bundled beasts a side.
+std::string attackBenchRecord() {
+    auto record = std::make_shared<game::battle::BattleRecordData>();
+    static constexpr int32_t kSide[] = {21, 484, 239, 534, 105, 66};
+    for (const rt::Value* list : {&record->m_PlayerMonsters, &record->m_EnemyMonsters}) {
+        auto& items = list->as<rt::VectorObject>()->items();
+        for (const int32_t id : kSide) {
+            auto beast = rt::Object::create();
+            beast->set("tagId", rt::Value(id));
+            beast->set("level", rt::Value(5));
+            items.push_back(rt::Value(beast));
+        }
+    }
+    return game::battle::BattleRecordData::toString(*record);
+}
+
+void BM_BattleLogRows(benchmark::State& state) {
+    PartyEditorBenchRuntime runtime;
+    managers::TimeManager::setServerTime(1000000);
+    game::MPTournamentManager::reset();
+    game::MPTournamentManager::initDefinitions();
+    auto pools = rt::Array::create();
+    auto battles = rt::Array::create();
+    const std::string text = attackBenchRecord();
+    for (int32_t index = 0; index < 30; ++index) {
+        auto battle = rt::Object::create();
+        battle->set("battle_id", rt::Value(900 + index));
+        battle->set("pool_id", rt::Value(5));
+        battle->set("attacker_id", rt::Value(index % 2 ? 71 : static_cast<int32_t>(game::Globals::playerID)));
+        battle->set("defender_id", rt::Value(index % 2 ? static_cast<int32_t>(game::Globals::playerID) : 71));
+        battle->set("victory", rt::Value(index % 3 ? "1" : "0"));
+        battle->set("record", rt::Value(text));
+        battles->push(rt::Value(battle));
+    }
+    auto poolObject = rt::Object::create();
+    for (const auto& [key, value] :
+         std::initializer_list<std::pair<const char*, rt::Value>>{
+             {"tournamentPoolId", rt::Value(5)}, {"id", rt::Value(3)}, {"tournamentId", rt::Value(3)},
+             {"rarity", rt::Value("common")}, {"status", rt::Value(4)}, {"finished_at", rt::Value(1000000 + 3600)},
+             {"cup", rt::Value(0)}, {"tier", rt::Value(1)}, {"battles", rt::Value(battles)}})
+        poolObject->set(key, value);
+    pools->push(rt::Value(poolObject));
+    auto members = rt::Array::create();
+    for (const int32_t id : {static_cast<int32_t>(game::Globals::playerID), 71}) {
+        auto member = rt::Object::create();
+        member->set("tournamentPoolId", rt::Value(5));
+        member->set("player_id", rt::Value(id));
+        member->set("username", rt::Value("p" + std::to_string(id)));
+        members->push(rt::Value(member));
+    }
+    auto reply = rt::Array::create();
+    reply->push(rt::Value("getTournamentPoolInfo"));
+    reply->push(rt::Value(pools));
+    reply->push(rt::Value(members));
+    game::MPTournamentManager::onTournamentPoolsComplete(reply);
+    const auto pool = game::MPTournamentManager::getPool(5);
+    size_t rows = 0;
+    size_t pets = 0;
+    for (auto _ : state) {
+        auto log = game::hud::HudCreationManager::tournamentBattleLog(
+            rt::Value(std::static_pointer_cast<rt::Object>(pool)));
+        game::hud::HudManager::update();
+        const auto& list = log && log->list() ? log->list()->rows() : std::nullopt;
+        rows = list ? list->size() : 0;
+        pets = 0;
+        if (list && !list->empty())
+            for (const auto& pet : list->front()->attackerPets())
+                pets += pet ? 1 : 0;
+        if (!log)
+            break;
+        log->close();
+        game::hud::HudManager::update();
+    }
+    game::MPTournamentManager::reset();
+    if (rows != 30 || pets != 6)
+        state.SkipWithError("the log has not 30 rows with six beasts each");
+}
+BENCHMARK(BM_BattleLogRows)->Unit(benchmark::kMillisecond);
 
 
 // ---- the other battles' results and the ended pool's reward ----

@@ -12,6 +12,9 @@
 #include "game/hud/tournaments/TournamentResults.h"
 #include "game/tournament/TournamentEvent.h"
 #include "rt/display/DisplayObject.h"
+#include "game/hud/HudVariableManager.h"
+#include "game/hud/tournaments/MPTournamentPoolElements.h"
+#include "game/tournament/TournamentPlayer.h"
 #include "game/tournament/MPTournamentManager.h"
 #include "game/tournament/TournamentPool.h"
 #include "rt/lang/Array.h"
@@ -114,6 +117,10 @@ void ProbeTournaments::runStep(game::hud::HudElement* root, const std::string& p
     const auto pool = Manager::getPool(id);
     if (!pool)
         throw std::runtime_error("pool: no tournament pool " + poolId + " (--tournaments)");
+    // As the hub does: the panel's own figures are the player's entry in the pool.
+    game::hud::HudVariableManager::addToHash(
+        panel->getHudElementName("player", {}),
+        pool->m_Player ? rt::Value(std::static_pointer_cast<rt::Object>(pool->m_Player)) : rt::Value::null());
     panel->enable(pool);
 }
 

@@ -1,6 +1,7 @@
 // The pool panel through hud_probe: a running pool of --tournaments enabled
 // by the script line "pool", its time to the finish on the probe's clock and
-// its rows a row height and 12 apart.
+// its rows a row height and 12 apart, and the player's own entry under
+// "player".
 
 #include "hud_probe/HudProbe.h"
 
@@ -27,7 +28,7 @@ std::string poolReplies(int finish) {
     for (int id : {42, 77, 78}) {
         members += std::string(members.empty() ? "" : ", ") + "{\"tournamentPoolId\": 5, \"player_id\": " +
                    std::to_string(id) + ", \"username\": \"p" + std::to_string(id) + "\", \"token\": " +
-                   std::to_string(10 - id / 10) + "}";
+                   std::to_string(10 - id / 10) + ", \"attacks\": " + std::to_string(id == 42 ? 2 : 3) + "}";
     }
     return "{\"getTournamentPoolInfo\": [\"getTournamentPoolInfo\", [{\"tournamentPoolId\": 5, \"id\": 3, "
            "\"rarity\": \"common\", \"status\": 4, \"cup\": 0, \"tier\": 1, \"finished_at\": " +
@@ -84,6 +85,10 @@ TEST(HudProbePoolPanel, TheTimeLeftAndTheRowsOfARunningPool) {
             << run.out;
         if (c.left != 120)
             continue;
+        // The panel's own figures are the player's entry in the pool.
+        EXPECT_EQ(poolLines(run.out, "1 text MPTournamentsPoolMC.player$getAttacks "),
+                  std::vector<std::string>{"1 text MPTournamentsPoolMC.player$getAttacks \"2\""})
+            << run.out;
         const auto rows = poolLines(run.out, "MPTournamentScrollItem ");
         ASSERT_EQ(rows.size(), 3u) << run.out;
         std::ifstream input(vex::test::artFixture("bundled"), std::ios::binary);

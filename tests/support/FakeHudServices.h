@@ -194,6 +194,30 @@ public:
         m_ReplayRecord = record;
         m_ReplayDone = std::move(onDone);
     }
+    // "startBattleWithMultiplayer <party size> <opponent id> <pool id> <battle id>"; answers m_MultiplayerAnswer.
+    bool m_MultiplayerAnswer = true;
+    std::vector<std::shared_ptr<engine::Monster>> m_MultiplayerParty;
+    bool startBattleWithMultiplayer(const std::vector<std::shared_ptr<engine::Monster>>& party,
+                                    const rt::Value& opponent, const rt::Value& pool,
+                                    int32_t tournamentBattleId) override {
+        m_Calls.push_back("startBattleWithMultiplayer " + std::to_string(party.size()) + " " +
+                          (opponent.isObject() ? opponent.get("m_PlayerId").toString() : std::string("null")) + " " +
+                          (pool.isObject() ? pool.get("m_PoolId").toString() : std::string("null")) + " " +
+                          std::to_string(tournamentBattleId));
+        m_MultiplayerParty = party;
+        return m_MultiplayerAnswer;
+    }
+    // "startBattleReplayFromTournamentLog <attacker> <defender> <record|null> <exit|none> null"; the record and onExit are kept.
+    std::shared_ptr<game::battle::BattleRecordData> m_TournamentReplayRecord;
+    std::function<void()> m_TournamentReplayExit;
+    void startBattleReplayFromTournamentLog(const std::string& attacker, const std::string& defender,
+                                            const std::shared_ptr<game::battle::BattleRecordData>& record,
+                                            std::function<void()> onExit) override {
+        m_Calls.push_back("startBattleReplayFromTournamentLog " + attacker + " " + defender +
+                          (record ? " record" : " null") + (onExit ? " exit" : " none") + " null");
+        m_TournamentReplayRecord = record;
+        m_TournamentReplayExit = std::move(onExit);
+    }
     bool isTileSelectInProgress() override { return m_TileSelectInProgress; }
     void cancelTileSelect() override { m_Calls.push_back("cancelTileSelect"); }
     bool isPlacementInProgress() override { return m_PlacementInProgress; }

@@ -29,6 +29,8 @@
 #include "game/hud/tournaments/ChallengePreBatleDialog.h"
 #include "game/hud/tournaments/TournamentChallengeInfoDialog.h"
 #include "game/hud/tournaments/TournamentDialog.h"
+#include "game/hud/tournaments/MPPreBattleDialog.h"
+#include "game/hud/tournaments/TournamentBattleLog.h"
 #include "game/hud/tournaments/TournamentMultiplayerInfoDialog.h"
 #include "game/hud/tournaments/TournamentRewardDialog.h"
 #include "game/hud/tournaments/TournamentTierChangeDialog.h"
@@ -73,7 +75,8 @@ std::shared_ptr<dialog::PvpPreRevengeDialog> HudCreationManager::pvpPreRevengeDi
 std::shared_ptr<dialog::MPPreBattleDialog>
 HudCreationManager::mpPreBattleDialog(const std::shared_ptr<Player>& opponent, const rt::Value& entry,
                                       const rt::Value& pool) {
-    return push(pending<dialog::MPPreBattleDialog>(opponent, entry, pool));
+    return push(HudElement::create<dialog::MPPreBattleDialog>(opponent, entry.as<TournamentPlayer>(),
+                                                              pool.as<TournamentPool>()));
 }
 
 std::shared_ptr<dialog::ChallengePreBatleDialog>
@@ -288,7 +291,7 @@ std::shared_ptr<dialog::TournamentDialog> HudCreationManager::tournamentDialog(c
 }
 
 std::shared_ptr<dialog::TournamentBattleLog> HudCreationManager::tournamentBattleLog(const rt::Value& pool) {
-    return push(pending<dialog::TournamentBattleLog>(pool));
+    return push(HudElement::create<dialog::TournamentBattleLog>(pool.as<TournamentPool>()));
 }
 
 std::shared_ptr<dialog::TournamentMultiplayerInfoDialog>

@@ -57,6 +57,8 @@
 #include "game/hud/tournaments/MPTournamentPoolElements.h"
 #include "game/hud/tournaments/MPTournamentRegisterElements.h"
 #include "game/hud/tournaments/TournamentResults.h"
+#include "game/hud/tournaments/MPTournamentBattlesScrollCollection.h"
+#include "game/hud/tournaments/MPTournamentBattlesScrollItem.h"
 #include "game/hud/tournaments/MPTournamentScrollCollection.h"
 #include "game/hud/tournaments/MPTournamentScrollItem.h"
 #include "game/hud/tournaments/LeaderboardTournamentInfos.h"
@@ -396,6 +398,9 @@ const std::unordered_map<std::string_view, HudElementFactoryEntry>& hudElementFa
         {"TournamentResults", {&hudElementFactoryPlain<TournamentResults>, {}}},
         {"MPTournamentScrollCollection", {&hudElementFactoryPlain<MPTournamentScrollCollection>, {}}},
         {"MPTournamentScrollItem", {&hudElementFactoryPlain<MPTournamentScrollItem>, {}}},
+        // A pool's battle log: its list and rows.
+        {"MPTournamentBattlesScrollCollection", {&hudElementFactoryPlain<MPTournamentBattlesScrollCollection>, {}}},
+        {"MPTournamentBattlesScrollItem", {&hudElementFactoryPlain<MPTournamentBattlesScrollItem>, {}}},
         // The tournament leaderboard: rarity tabs, the leaders' list and its rows.
         {"LeaderboardTournamentInfos", {&hudElementFactoryPlain<LeaderboardTournamentInfos>, {}}},
         {"LeaderboardsTournamentButton",

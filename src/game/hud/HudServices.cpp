@@ -223,6 +223,18 @@ void HudServices::startBattleReplayFromLog(const std::shared_ptr<managers::vo::B
     logUnanswered("startBattleReplayFromLog");
 }
 
+bool HudServices::startBattleWithMultiplayer(const std::vector<std::shared_ptr<engine::Monster>>&, const rt::Value&,
+                                             const rt::Value&, int32_t) {
+    logUnanswered("startBattleWithMultiplayer");
+    return false;
+}
+
+void HudServices::startBattleReplayFromTournamentLog(const std::string&, const std::string&,
+                                                     const std::shared_ptr<battle::BattleRecordData>&,
+                                                     std::function<void()>) {
+    logUnanswered("startBattleReplayFromTournamentLog");
+}
+
 // ---- playfield ----
 
 bool HudServices::isTileSelectInProgress() {

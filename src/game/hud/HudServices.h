@@ -37,6 +37,9 @@ class ChallengePlanet;
 namespace game::challenge {
 struct ChallengeAlliance;
 }
+namespace game::battle {
+class BattleRecordData;
+}
 
 namespace game::hud {
 
@@ -154,6 +157,17 @@ public:
     // when the replay ends (none: nothing to run).
     virtual void startBattleReplayFromLog(const std::shared_ptr<managers::vo::BattleLogRecordVO>& record,
                                           std::function<void()> onDone);
+    // Game.startBattleWithMultiplayer: a tournament attack the server charged
+    // (the opponent's party, pool entry and pool, the server's battle id);
+    // false when it does not start.
+    virtual bool startBattleWithMultiplayer(const std::vector<std::shared_ptr<engine::Monster>>& party,
+                                            const rt::Value& opponent, const rt::Value& pool,
+                                            int32_t tournamentBattleId);
+    // Game.startBattleReplayFromTournamentLog: replays a pool's battle under
+    // both players' names; onExit runs when the player leaves the replay.
+    virtual void startBattleReplayFromTournamentLog(const std::string& attacker, const std::string& defender,
+                                                    const std::shared_ptr<battle::BattleRecordData>& record,
+                                                    std::function<void()> onExit);
 
     // ---- playfield (tile selection, placement) ----
     virtual bool isTileSelectInProgress();

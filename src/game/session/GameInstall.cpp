@@ -501,6 +501,18 @@ public:
         if (game && record)
             game->startBattleReplayFromLog(*record, std::move(onDone));
     }
+    bool startBattleWithMultiplayer(const std::vector<std::shared_ptr<engine::Monster>>& party,
+                                    const rt::Value& opponent, const rt::Value& pool,
+                                    int32_t tournamentBattleId) override {
+        const auto& game = Game::getInstance();
+        return game && game->startBattleWithMultiplayer(party, opponent, pool, tournamentBattleId);
+    }
+    void startBattleReplayFromTournamentLog(const std::string& attacker, const std::string& defender,
+                                            const std::shared_ptr<battle::BattleRecordData>& record,
+                                            std::function<void()> onExit) override {
+        if (const auto& game = Game::getInstance())
+            game->startBattleReplayFromTournamentLog(attacker, defender, record, std::move(onExit), nullptr);
+    }
     bool hasReplayView() override { return currentReplayView() != nullptr; }
     // The store's items as the bars and texts ask for them.
     uint32_t storeItemCostType(const rt::Value& storeItem) override {

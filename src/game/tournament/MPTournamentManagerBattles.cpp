@@ -5,6 +5,9 @@
 
 #include "engine/defs/loot/TournamentRewardTag.h"
 #include "game/hud/HudCreationManager.h"
+#include "game/hud/tournaments/MPPreBattleDialog.h"
+#include "game/hud/tournaments/MPTournamentScrollItem.h"
+#include "game/hud/tournaments/TournamentMultiplayerInfoDialog.h"
 #include "game/player/Player.h"
 #include "game/tournament/TournamentPlayer.h"
 #include "game/tournament/TournamentPool.h"
@@ -99,6 +102,23 @@ void MPTournamentManager::claimRewards(const TournamentPool& pool) {
     TransactionManager::queue(kClaimTournamentRewards, nullptr, rt::Value(pool.m_PoolId));
 }
 
+namespace {
+
+// An attack on an ended pool can no longer be made: its opponent card and
+// pre-battle dialog close.
+void closeEndedPoolDialogs(const TournamentPool& pool) {
+    if (const auto card = hud::MPTournamentScrollItem::s_CurrentDialog.lock()) {
+        if (card->getPool() && card->getPool()->m_PoolId == pool.m_PoolId && !card->isClosed())
+            card->close();
+    }
+    if (auto* preBattle = hud::dialog::MPPreBattleDialog::s_CurrentDialog) {
+        if (preBattle->getPool() && preBattle->getPool()->m_PoolId == pool.m_PoolId && !preBattle->isClosed())
+            preBattle->close();
+    }
+}
+
+} // namespace
+
 // Each ended pool not yet collected is marked collected first, so its reward
 // shows once while the program runs, even before the claim reaches the server.
 void MPTournamentManager::loadRewards() {
@@ -110,6 +130,7 @@ void MPTournamentManager::loadRewards() {
     }
     for (const PoolPtr& pool : ended) {
         pool->m_Player->setCollected(true);
+        closeEndedPoolDialogs(*pool);
         const int32_t place = pool->getPlace(*pool->m_Player);
         if (presenter().tournamentRewardDialog)
             presenter().tournamentRewardDialog(place, pool);

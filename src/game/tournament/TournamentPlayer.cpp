@@ -51,7 +51,9 @@ RT_DEFINE_CLASS(TournamentPlayer, "com.vexmoor.game.tournament", rt::Object, [](
         .reader("getAttacks", &TournamentPlayer::getAttacks)
         .reader("getWins", &TournamentPlayer::getWins)
         .reader("getLosses", &TournamentPlayer::getLosses)
-        .reader("getMedals", &TournamentPlayer::getMedals);
+        .reader("getMedals", &TournamentPlayer::getMedals)
+        // The pre-battle dialog's name of the player's own entry.
+        .reader("getPlayerName", &TournamentPlayer::getName);
 })
 
 void TournamentPlayer::setPoolLookup(PoolLookup lookup) {

@@ -554,6 +554,43 @@ TEST_F(GameBattleTest, ChallengeLogReplaysOnItsBackgroundOrTheDefault) {
     }
 }
 
+// The HUD's tournament replay reaches the game through the session's
+// services: the replay under both names, its way back run when it ends.
+TEST_F(GameBattleTest, TheHudsTournamentReplayReachesTheGame) {
+    ASSERT_TRUE(start(11));
+    const auto scene = gameInstance->playerBattle();
+    scene->update();
+    scene->simulation().endBattle();
+    const auto record = game::battle::BattleRecordData::toRecord(
+        game::battle::BattleRecordData::toString(*scene->getRecord()));
+    gameInstance->endBattle(Game::kReturnTypeExit);
+    ASSERT_TRUE(record);
+    const auto sessionServices = managers::SessionServices::install(nullptr);
+    game::installGameServices();
+    int backs = 0;
+    game::hud::HudServices::get().startBattleReplayFromTournamentLog("Ann", "Bo", record, [&backs] { ++backs; });
+    const auto replay = std::dynamic_pointer_cast<game::battle::BattleReplay>(gameInstance->m_Battle);
+    ASSERT_TRUE(replay);
+    EXPECT_EQ(replay->firstPlayerName(), "Ann");
+    EXPECT_EQ(replay->secondPlayerName(), "Bo");
+    EXPECT_EQ(backs, 0);
+    gameInstance->endBattle(Game::kReturnTypeExit);
+    EXPECT_EQ(backs, 1);
+    // The fixture's session services, and the defaults for the rest.
+    engine::PlayfieldServices::install(nullptr);
+    game::PlayerServices::install(nullptr);
+    game::hud::HudServices::install(nullptr);
+    game::battle::BattleServices::install(nullptr);
+    managers::ios::SocialGameServices::install(nullptr);
+    managers::EconomyServices::install(nullptr);
+    engine::PetQuantumServices::install(nullptr);
+    engine::SoundServices::install(nullptr);
+    engine::ModelServices::install(nullptr);
+    managers::SessionServices::install(sessionServices);
+    game::GameServices::install(services);
+    managers::LootManager::reset();
+}
+
 TEST_F(GameBattleTest, TheSessionsServicesGrantLootFromTheLoadedTable) {
     const auto sessionServices = managers::SessionServices::install(nullptr);
     game::installGameServices();

@@ -23,7 +23,11 @@
 #include "game/hud/battle/SpaceshipDialog.h"
 #include "game/hud/buttons/ButtonElement.h"
 #include "game/hud/dialog/pending/PendingBattleDialogs.h"
+#include "game/hud/tournaments/MPPreBattleDialog.h"
+#include "game/hud/tournaments/MPTournamentBattlesScrollCollection.h"
+#include "game/hud/tournaments/MPTournamentBattlesScrollItem.h"
 #include "game/hud/tournaments/MPTournamentPoolElements.h"
+#include "game/hud/tournaments/TournamentBattleLog.h"
 #include "game/hud/tournaments/MPTournamentScrollCollection.h"
 #include "game/hud/tournaments/MPTournamentScrollItem.h"
 #include "game/hud/tournaments/TournamentMultiplayerInfoDialog.h"
@@ -75,7 +79,7 @@ protected:
         for (const char* name : {"hud", "dialogs", "loadingUi"})
             m_Display->addLayer(rt::Sprite::create(), name);
         m_Stage->addChild(m_Display);
-        game::hud::HudServices::install(std::make_shared<vex::test::FakeHudServices>());
+        game::hud::HudServices::install(m_Hud);
         game::hud::HudServices::installDialogServices();
         MPTournamentManager::reset();
         MPTournamentScrollItem::reset();
@@ -177,6 +181,7 @@ protected:
     std::shared_ptr<rt::NativeStage> m_Stage;
     std::shared_ptr<engine::NativeDisplay> m_Display;
     std::shared_ptr<MPTournamentPoolElements> m_Panel;
+    std::shared_ptr<vex::test::FakeHudServices> m_Hud = std::make_shared<vex::test::FakeHudServices>();
 };
 
 TEST_F(MPTournamentCardStandinTest, TheCardChecksAtTheServerAndTheEditorsTwoWaysOut) {
@@ -278,11 +283,80 @@ TEST_F(MPTournamentCardStandinTest, TheCardChecksAtTheServerAndTheEditorsTwoWays
     EXPECT_TRUE(card->isClosed());
     const auto* handOver = DialogManager::getDialogByType<game::hud::dialog::MPPreBattleDialog>();
     ASSERT_TRUE(handOver);
-    ASSERT_EQ(handOver->arguments().size(), 3u);
-    EXPECT_EQ(handOver->arguments()[0].as<game::Player>(), secondRecord);
-    EXPECT_EQ(handOver->arguments()[1].as<game::TournamentPlayer>()->m_PlayerId, opponentId);
-    EXPECT_EQ(handOver->arguments()[2].as<game::TournamentPool>(), pool);
+    EXPECT_EQ(handOver->enemy(), secondRecord);
+    ASSERT_TRUE(handOver->getEnemyInfo());
+    EXPECT_EQ(handOver->getEnemyInfo()->m_PlayerId, opponentId);
+    EXPECT_EQ(handOver->getPool(), pool);
     EXPECT_FALSE(secondRecord->m_Destroyed) << "the pre-battle dialog owns it";
+
+    // The pre-battle dialog's start, pressed twice: one charge, whose answer
+    // starts the battle with the server's tournament battle id.
+    auto preBattle = game::hud::dialog::MPPreBattleDialog::s_CurrentDialog;
+    ASSERT_TRUE(preBattle);
+    frames();
+    clearServerLog();
+    press(preBattle->startButton());
+    ButtonElement::resetClickLock();
+    preBattle->startButton()->pressAsPlayer();
+    const auto started = [this] {
+        for (const auto& call : m_Hud->m_Calls)
+            if (call.rfind("startBattleWithMultiplayer", 0) == 0)
+                return call;
+        return std::string();
+    };
+    EXPECT_TRUE(exchangeUntil([&] {
+        frames(1);
+        return !started().empty();
+    })) << allLog();
+    int64_t battleId = -1;
+    {
+        auto database = openDatabase();
+        ASSERT_TRUE(database);
+        auto charged = database->query("SELECT id FROM tournament_battles WHERE pool_id = ? AND attacker_id = ?",
+                                       static_cast<int64_t>(pool->m_PoolId),
+                                       static_cast<int64_t>(game::Globals::playerID));
+        ASSERT_TRUE(charged.step());
+        battleId = charged.columnInt(0);
+        EXPECT_FALSE(charged.step()) << "one charge";
+    }
+    EXPECT_EQ(started(), "startBattleWithMultiplayer 6 " + std::to_string(opponentId) + " " +
+                             std::to_string(pool->m_PoolId) + " " + std::to_string(battleId));
+    std::vector<std::string> services;
+    for (const auto& request : serverLog())
+        if (request.contains("service"))
+            services.push_back(request["service"].get<std::string>());
+    EXPECT_EQ(std::count(services.begin(), services.end(), "tournamentChargeAttack"), 1) << serverLog().dump();
+    // The reload after the charge shows the opponent's token spent.
+    EXPECT_TRUE(exchangeUntil([&] {
+        const auto now = MPTournamentManager::getPool(pool->m_PoolId);
+        const auto opponent = now ? now->getPlayer(opponentId) : nullptr;
+        return opponent && opponent->getTokens() == 2;
+    })) << allLog();
+
+    // Once the server has settled the battle, the pool's log lists it.
+    {
+        auto database = openDatabase();
+        ASSERT_TRUE(database);
+        database->query("UPDATE tournament_battles SET victory = 1, finished_at = ? WHERE id = ?", now + 200, battleId)
+            .run();
+    }
+    bool reloaded = false;
+    TransactionManager::queueList(
+        "getTournamentPoolInfo",
+        [&reloaded](const rt::ArrayPtr& entry) {
+            MPTournamentManager::onTournamentPoolsComplete(entry);
+            reloaded = true;
+        },
+        {});
+    ASSERT_TRUE(exchangeUntil([&reloaded] { return reloaded; })) << allLog();
+    auto log = game::hud::HudCreationManager::tournamentBattleLog(rt::Value(std::static_pointer_cast<rt::Object>(pool)));
+    ASSERT_TRUE(log && log->list() && log->list()->rows());
+    const auto& rows = *log->list()->rows();
+    ASSERT_EQ(rows.size(), 1u);
+    ASSERT_TRUE(rows[0]->attacker() && rows[0]->defender());
+    EXPECT_EQ(rows[0]->attacker()->m_PlayerId, static_cast<int32_t>(game::Globals::playerID));
+    EXPECT_EQ(rows[0]->defender()->m_PlayerId, opponentId);
+    log->close();
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "engine/records/DDLArray.h"
 #include "game/hud/battle/SpaceshipDialog.h"
 #include "game/hud/dialog/pending/PendingBattleDialogs.h"
+#include "game/hud/tournaments/MPPreBattleDialog.h"
 #include "game/hud/tournaments/MPTournamentPoolElements.h"
 #include "game/hud/tournaments/MPTournamentScrollCollection.h"
 #include "game/hud/tournaments/MPTournamentScrollItem.h"
@@ -568,10 +569,9 @@ TEST_F(MPTournamentPoolPanelTest, TheEditorsCloseHandsOverOrItsCancelDropsTheOpp
         const auto* handOver = DialogManager::getDialogByType<game::hud::dialog::MPPreBattleDialog>();
         ASSERT_EQ(handOver != nullptr, confirmed);
         if (handOver) {
-            ASSERT_EQ(handOver->arguments().size(), 3u);
-            EXPECT_EQ(handOver->arguments()[0].as<game::Player>(), record);
-            EXPECT_EQ(handOver->arguments()[1].as<game::TournamentPlayer>(), entry(held, 77));
-            EXPECT_EQ(handOver->arguments()[2].as<game::TournamentPool>(), held);
+            EXPECT_EQ(handOver->enemy(), record);
+            EXPECT_EQ(handOver->getEnemyInfo(), entry(held, 77));
+            EXPECT_EQ(handOver->getPool(), held);
             EXPECT_FALSE(record->m_Destroyed) << "the pre-battle dialog owns it";
         }
     }

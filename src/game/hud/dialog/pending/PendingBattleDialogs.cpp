@@ -5,9 +5,7 @@
 namespace game::hud::dialog {
 
 VEX_DEFINE_PENDING_DIALOG(PvpPreBattleDialog, "PvpPreBattleDialogMC")
-VEX_DEFINE_PENDING_DIALOG(MPPreBattleDialog, "MPPreBattleDialogMC")
 VEX_DEFINE_PENDING_DIALOG(LoginBattleReportDialog, "LoginBattleReportDialogMC")
-VEX_DEFINE_PENDING_DIALOG(TournamentBattleLog, "MPTournamentBattlesDialogMC")
 
 RT_DEFINE_CLASS(InboxDialog, "com.vexmoor.game.hud.dialog", PendingDialog, [](rt::ClassBuilder<InboxDialog>&) {})
 

@@ -24,9 +24,7 @@ namespace game::hud::dialog {
 
 // Stand-ins for the battle, competition and tournament dialogs and the campaign and challenge screens.
 VEX_PENDING_DIALOG(PvpPreBattleDialog)
-VEX_PENDING_DIALOG(MPPreBattleDialog)
 VEX_PENDING_DIALOG(LoginBattleReportDialog)
-VEX_PENDING_DIALOG(TournamentBattleLog)
 
 // The inbox: its rows ask it for a revenge (recorded until the inbox is built).
 class InboxDialog : public PendingDialog {
