@@ -194,6 +194,11 @@ void MPPreBattleDialog::onStartMPBattleComplete(const MonsterList& party, const 
     TournamentDialog::closeCurrent();
     const rt::Value result = reply && reply->length() > 1 ? reply->at(1) : rt::Value::null();
     const PoolPtr pool = m_Pool;
+    if (isCleanedUp()) {
+        // Closed meanwhile (its pool ended): the opponent's party is gone, no battle starts.
+        preBattleReopenHub(pool);
+        return;
+    }
     if (!result.isObject()) {
         // No answer to read: the hub is already gone, so it comes back on the pool.
         preBattleReopenHub(pool);
@@ -221,6 +226,12 @@ void MPPreBattleDialog::onStartMPBattleComplete(const MonsterList& party, const 
     // The manager asks for fresh pool information with every charge answer.
     if (!isClosed())
         close();
+}
+
+void MPPreBattleDialog::onCloseClick(rt::MouseEvent& event) {
+    if (m_ChargedAttack)
+        return;
+    Dialog::onCloseClick(event);
 }
 
 void MPPreBattleDialog::onBattleStyleClick() {

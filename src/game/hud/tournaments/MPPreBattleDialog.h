@@ -76,6 +76,8 @@ protected:
     void initCompletedInternal() override;
     void initClose() override;
     void cleanupInternal() override;
+    // Refused while the charge is outstanding: its answer needs the dialog.
+    void onCloseClick(rt::MouseEvent& event) override;
 
 private:
     void releaseEnemy();

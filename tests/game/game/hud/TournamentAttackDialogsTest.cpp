@@ -322,6 +322,10 @@ TEST_F(TournamentAttackDialogsTest, StartChargesOneAttackOrLogsWithoutAPool) {
     shown->startBattle();
     EXPECT_EQ(m_Sends, (std::vector<std::string>{"tournamentChargeAttack 77 5"}));
     EXPECT_TRUE(shown->chargedAttack());
+    // Its answer is awaited: the dialog cannot be left meanwhile.
+    tap(*shown, "cancelButton");
+    HudManager::update();
+    EXPECT_FALSE(shown->isClosed());
 
     DialogManager::closeAll();
     HudManager::update();
