@@ -14,6 +14,7 @@
 #include "game/hud/MonsterBinding.h"
 #include "game/hud/common/PartySetupCollection.h"
 #include "game/hud/dialog/pending/PendingBattleDialogs.h"
+#include "game/hud/tournaments/TournamentDialog.h"
 #include "game/hud/tournaments/MPPreBattleDialog.h"
 #include "game/hud/tournaments/MPTournamentBattlesScrollCollection.h"
 #include "game/hud/tournaments/MPTournamentBattlesScrollItem.h"
