@@ -250,7 +250,7 @@ protected:
             if (dialog->dialogClassName() != "TournamentDialog")
                 continue;
             const auto* hub = dynamic_cast<const TournamentDialog*>(dialog.get());
-            const rt::Value options = hub && !hub->arguments().empty() ? hub->arguments()[0] : rt::Value::null();
+            const rt::Value options = hub ? hub->options() : rt::Value::null();
             if (!options.isObject()) {
                 shown = "null";
                 continue;
