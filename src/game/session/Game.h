@@ -209,6 +209,9 @@ public:
     bool isInitialLoad() const { return m_InitialLoad; }
     // The tiles on the playfield once the level is in.
     size_t loadedTileCount() const;
+    // The daily news once the home world is in, when the file changed since the
+    // player last saw it and the tutorial is behind them (the last load step's).
+    void offerDailyNews();
 
     // ---- levels, background, music ----
     // The load itself (also the PRE_LOAD step's, once in the foreground).
@@ -411,7 +414,6 @@ private:
     // The level's definition, or the home level's after the warning; null
     // when neither exists (reported, the run stops).
     std::shared_ptr<engine::LevelTag> levelTagOrHome(int32_t& levelId, bool setActivePlanet);
-    void offerDailyNews();
     void renderBackgroundLayer(engine::vo::BackgroundClipVO& record, double layerWidth, double layerHeight);
     bool m_LevelDefinitionMissing = false;
     void sendLoadStep(std::string_view stepName);

@@ -109,6 +109,11 @@ void TournamentRewardDialog::loadRewardImages(const rt::Value& placeRewards) {
 }
 
 void TournamentRewardDialog::initCompletedInternal() {
+    // A slot without a reward would show an empty coin.
+    for (int32_t index = m_BoundRewards; index < kShownRewards; ++index) {
+        if (const auto slot = getChildElementByName(rewardItemSlot(index)))
+            slot->getDisplay()->setVisible(false);
+    }
     // After the badges' own set-up, which shows none.
     if (m_ShowRarity) {
         for (const char* name : {"leftSymbol", "rightSymbol"}) {

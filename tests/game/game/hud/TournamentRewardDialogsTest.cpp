@@ -188,6 +188,12 @@ TEST_F(TournamentRewardDialogsTest, ThePlaceShowsItsTiersRewardsAtMostThree) {
         ASSERT_TRUE(dialog->rewards());
         EXPECT_EQ(values(*dialog->rewards()), c.rewards);
         EXPECT_EQ(shownItems(*dialog), c.shown);
+        // Only the slots holding a reward show.
+        for (int index = 0; index < 3; ++index) {
+            const auto slot = dialog->getChildElementByName("item" + std::to_string(index));
+            ASSERT_TRUE(slot);
+            EXPECT_EQ(slot->getDisplay()->visible(), c.shown[static_cast<size_t>(index)] >= 0) << index;
+        }
         EXPECT_EQ(text(*dialog, "info$infoTitle"), LocalizationManager::msg("tournament_rarity_rare"));
         EXPECT_EQ(text(*dialog, "info$tier"), LocalizationManager::msg("tournaments_tier_1"));
         EXPECT_EQ(text(*dialog, "info$place"), LocalizationManager::msg("tournament_reward_" + std::to_string(c.place)) +
