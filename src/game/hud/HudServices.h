@@ -36,6 +36,9 @@ class ChallengePlanet;
 namespace game::challenge {
 struct ChallengeAlliance;
 }
+namespace game {
+class Player;
+}
 
 namespace game::hud {
 
@@ -143,6 +146,13 @@ public:
     createMonstersWithBattleTagBeforeBattle(const std::shared_ptr<engine::CampaignBattleTag>& battle);
     // Game.setBattleStyle: the started battle's style (normal, automatic, total control).
     virtual void setBattleStyle(int32_t style);
+    // Game.rollRandomLootBeforePvpBattle without a battle definition: the
+    // random loot of a raid on that party; null when none (the default).
+    virtual std::shared_ptr<engine::RewardTag>
+    rollRandomLootBeforePvpBattle(const std::vector<std::shared_ptr<engine::Monster>>& monsters);
+    // Game.startBattleWithPlayer: a raid (-1) or a revenge (2) on the
+    // opponent, its fuel paid; false when it does not start.
+    virtual bool startBattleWithPlayer(const std::shared_ptr<Player>& opponent, int32_t pvpBattleType);
     // Game.startBattleReplayFromLog: replays a battle of the log; onDone runs
     // when the replay ends (none: nothing to run).
     virtual void startBattleReplayFromLog(const std::shared_ptr<managers::vo::BattleLogRecordVO>& record,

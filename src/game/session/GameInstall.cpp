@@ -490,6 +490,15 @@ public:
         if (const auto& game = Game::getInstance())
             game->setBattleStyle(style);
     }
+    std::shared_ptr<engine::RewardTag>
+    rollRandomLootBeforePvpBattle(const std::vector<std::shared_ptr<engine::Monster>>& monsters) override {
+        const auto& game = Game::getInstance();
+        return game ? game->rollRandomLootBeforePvpBattle(nullptr, monsters) : nullptr;
+    }
+    bool startBattleWithPlayer(const std::shared_ptr<Player>& opponent, int32_t pvpBattleType) override {
+        const auto& game = Game::getInstance();
+        return game && game->startBattleWithPlayer(opponent, pvpBattleType);
+    }
     void startBattleReplayFromLog(const std::shared_ptr<vo::BattleLogRecordVO>& record,
                                   std::function<void()> onDone) override {
         const auto& game = Game::getInstance();

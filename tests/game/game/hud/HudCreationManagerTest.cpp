@@ -657,8 +657,8 @@ TEST_F(HudCreationManagerTest, EveryCreatorMakesItsClassWithItsArgumentsInOrderA
         // Battles.
         {[&] { H::pvePreBattleDialog(nullptr, nullptr, nullptr); }, "PvePreBattleDialog", "-",
          "push"},
-        {[&] { H::pvpPreBattleDialog(); }, "PvpPreBattleDialog", "", "push"},
-        {[&] { H::pvpPreRevengeDialog(8, 9); }, "PvpPreRevengeDialog", "8 9", "push"},
+        {[&] { H::pvpPreBattleDialog(); }, "PvpPreBattleDialog", "-", "push"},
+        {[&] { H::pvpPreRevengeDialog(8, 9); }, "PvpPreRevengeDialog", "-", "push"},
         {[&] { H::mpPreBattleDialog(nullptr, named("e"), named("p")); }, "MPPreBattleDialog", "null {e} {p}",
          "push"},
         {[&] { H::challengePreBatleDialog(nullptr, 1); }, "ChallengePreBatleDialog", "null 1", "push"},
@@ -674,9 +674,9 @@ TEST_F(HudCreationManagerTest, EveryCreatorMakesItsClassWithItsArgumentsInOrderA
          "EndChallengeBattleDialog", "-", "push"},
         {[&] { H::endMPTournamentBattleDialog(cb, named("b"), named("p")); }, "EndMPTournamentBattleDialog", "-",
          "push"},
-        {[&] { H::loginBattleReportDialog(named("r")); }, "LoginBattleReportDialog", "{r}", "unshift"},
+        {[&] { H::loginBattleReportDialog(named("r")); }, "LoginBattleReportDialog", "-", "unshift"},
         {[&] { H::gettingAttackedDialog(); }, "GettingAttackedDialog", "-", "unshift"},
-        {[&] { H::inboxDialog(cb, 3); }, "InboxDialog", "fn 3", "push"},
+        {[&] { H::inboxDialog(cb, 3); }, "InboxDialog", "-", "push"},
         // HUD screens and alliance challenges.
         {[&] { H::campaignHud(nullptr, nullptr, true); }, "CampaignHud", "-", "push"},
         {[&] { H::challengeHud(named("s")); }, "ChallengeHud", "-", "push"},

@@ -8,10 +8,8 @@
 
 namespace game::hud::dialog {
 
-VEX_DEFINE_PENDING_DIALOG(PvpPreBattleDialog, "PvpPreBattleDialogMC")
 VEX_DEFINE_PENDING_DIALOG(MPPreBattleDialog, "MPPreBattleDialogMC")
 VEX_DEFINE_PENDING_DIALOG(ChallengePreBatleDialog, "ChallengePreBattleDialogMC")
-VEX_DEFINE_PENDING_DIALOG(LoginBattleReportDialog, "LoginBattleReportDialogMC")
 VEX_DEFINE_PENDING_DIALOG(TournamentChallengeInfoDialog, "ChallengeConfirmationDialogMC")
 VEX_DEFINE_PENDING_DIALOG(UnlockNextChallengeDifficultyDialog, "UnlockNextChallengeDifficultyDialogMC")
 VEX_DEFINE_PENDING_DIALOG(TournamentBattleLog, "MPTournamentBattlesDialogMC")
@@ -68,15 +66,5 @@ void TournamentDialog::selectThisChallenge(const std::shared_ptr<managers::vo::T
     s_LastSelectedChallenge = tag;
     m_Calls.push_back({"selectThisChallenge", nullptr, tag});
 }
-
-RT_DEFINE_CLASS(InboxDialog, "com.vexmoor.game.hud.dialog", PendingDialog, [](rt::ClassBuilder<InboxDialog>&) {})
-
-InboxDialog::InboxDialog(Arguments arguments, Completion completion)
-    : PendingDialog("InboxDialogMC", std::move(arguments), std::move(completion)) {}
-
-RT_DEFINE_CLASS(PvpPreRevengeDialog, "com.vexmoor.game.hud.dialog", PvpPreBattleDialog,
-                [](rt::ClassBuilder<PvpPreRevengeDialog>&) {})
-
-PvpPreRevengeDialog::PvpPreRevengeDialog(Arguments arguments) : PvpPreBattleDialog(std::move(arguments)) {}
 
 } // namespace game::hud::dialog
