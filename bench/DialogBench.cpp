@@ -1921,6 +1921,7 @@ void BM_PvpHoldSecond(benchmark::State& state) {
         managers::TimeManager::setServerTime(now + 1);
         dialog->onTimerUpdate();
         dialog->updateDisplay();
+        game::hud::HudManager::update();
         benchmark::DoNotOptimize(dialog->fieldText("validTimeCountdown"));
     }
     const bool held = dialog->isHolding();

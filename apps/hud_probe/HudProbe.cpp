@@ -42,6 +42,7 @@
 #include "game/hud/HudElement.h"
 #include "game/hud/HudManager.h"
 #include "game/hud/battle/InboxDialog.h"
+#include "game/session/GamePvpPlayers.h"
 #include "game/hud/HudServices.h"
 #include "game/hud/HudVariableManager.h"
 #include "game/hud/buttons/ButtonElement.h"
@@ -935,6 +936,8 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
         if (!options.playerData.empty()) {
             playerSession = std::make_unique<ProbePlayerSession>(options.playerData, options.sets, options.clock,
                                                                  options.purchases);
+            // Raid records and medal sums see the loaded player as the game's own.
+            game::installPvpPlayerServices();
         } else if (!options.economy.empty()) {
             if (!options.sets.empty() || !options.purchases.empty() || !options.ratings.empty())
                 throw std::runtime_error("--set, --purchased and --ratings want --player-data");

@@ -9,6 +9,7 @@
 #include "managers/combat/vo/BattleLogRecordVO.h"
 #include "rt/events/MouseEvent.h"
 #include "rt/lang/Array.h"
+#include "rt/lang/Vector.h"
 #include <algorithm>
 
 #include <limits>
@@ -57,12 +58,17 @@ LoginBattleReportDialog::~LoginBattleReportDialog() = default;
 
 std::vector<LoginBattleReportDialog::RecordPtr> LoginBattleReportDialog::recordsOf(const rt::Value& records) {
     std::vector<RecordPtr> found;
-    const auto list = records.as<rt::Array>();
-    if (!list)
-        return found;
-    for (uint32_t index = 0; index < list->length(); ++index) {
-        if (auto record = BattleLogRecordBinding::record(list->at(index)))
+    const auto take = [&found](const rt::Value& item) {
+        if (auto record = BattleLogRecordBinding::record(item))
             found.push_back(std::move(record));
+    };
+    // A list, or the typed list tools build from JSON.
+    if (const auto list = records.as<rt::Array>()) {
+        for (uint32_t index = 0; index < list->length(); ++index)
+            take(list->at(index));
+    } else if (const auto vector = records.as<rt::VectorObject>()) {
+        for (const rt::Value& item : vector->items())
+            take(item);
     }
     return found;
 }
