@@ -26,7 +26,9 @@
 #include "managers/session/TransactionManager.h"
 #include "managers/social/PlayerInfoManager.h"
 #include "managers/social/PlayerInfoVO.h"
+#include "game/hud/dialog/pending/PendingDialog.h"
 #include "rt/lang/Array.h"
+#include "rt/lang/Vector.h"
 #include "rt/net/FakeHttpTransport.h"
 #include "support/FakeHudServices.h"
 
@@ -586,6 +588,12 @@ TEST_F(RaidDialogsTest, TheReportSumsTheMedalChangesAndOpensTheLog) {
     EXPECT_EQ(report->m_DialogFlag, 2u);
     auto none = HudElement::create<dlg::LoginBattleReportDialog>(dlg::LoginBattleReportDialog::recordsOf(rt::Value::null()));
     EXPECT_EQ(none->totalMedals(), 0);
+    // A typed list as tools build it: kept records taken, anything else skipped.
+    auto typed = rt::VectorObject::create();
+    typed->push(rt::Value(std::make_shared<dlg::PendingArgument>(records[0], "$battleLogRecord", 1)));
+    typed->push(rt::Value(7));
+    EXPECT_EQ(dlg::LoginBattleReportDialog::recordsOf(rt::Value(typed)),
+              (std::vector<std::shared_ptr<managers::vo::BattleLogRecordVO>>{records[0]}));
     none->close();
     report->close();
 
