@@ -92,6 +92,10 @@
 // with a full home party, the campaign pre-battle dialog of battle 11 against
 // six enemies (its three star rewards bound), made by its creator, drawn once
 // and closed (the enemies released). Aim: under 10 ms.
+// BM_OpenPvpPreBattle: over that home world with a full home party, the raid
+// search dialog made by its creator, drawn once and closed. Aim: under 10 ms.
+// BM_PvpHoldSecond: the open raid dialog holding an opponent of six pets, one
+// second of its countdown and the redraw it asks for. Aim: under 100 us.
 // BM_OpenEndBattleDialog: over that home world, the end-of-battle dialog of a
 // campaign victory of three stars with four rewards (two of no star bound at
 // once), made by its creator, drawn once and closed. Aim: under 10 ms.
@@ -169,6 +173,7 @@
 #include "game/hud/PlayerInfoBinding.h"
 #include "game/hud/battle/GettingAttackedDialog.h"
 #include "game/hud/battle/PvePreBattleDialog.h"
+#include "game/hud/battle/PvpPreBattleDialog.h"
 #include "game/hud/battle/SpaceshipDialog.h"
 #include "game/hud/buttons/ButtonElement.h"
 #include "game/hud/campaign/CampaignHud.h"
@@ -183,7 +188,7 @@
 #include "game/hud/dialog/ConfirmationDialog.h"
 #include "game/hud/dialog/InfoDialog.h"
 #include "game/hud/buildings/ConfirmationDialogUpgradeBuilding.h"
-#include "game/hud/dialog/pending/PendingBattleDialogs.h"
+#include "game/hud/dialog/pending/PendingDialog.h"
 #include "game/hud/laboratory/CraftItemsDialog.h"
 #include "game/hud/laboratory/LaboratoryConfirmations.h"
 #include "game/hud/main/TargetTileValues.h"
@@ -1895,6 +1900,63 @@ void BM_OpenPvePreBattle(benchmark::State& state) {
         state.SkipWithError("no pre-battle dialog of battle 11 against six with three rewards");
 }
 BENCHMARK(BM_OpenPvePreBattle)->Unit(benchmark::kMicrosecond);
+
+// ---- the raid search dialog ----
+
+void fillPvpBenchParty(game::Player& player) {
+    for (int32_t slot = 0; slot < 6; ++slot)
+        player.setPartySlot(slot, player.pets()[static_cast<size_t>(slot)]->getIndex(), game::Player::kPartyIdDefault);
+}
+
+void BM_OpenPvpPreBattle(benchmark::State& state) {
+    PartyEditorBenchRuntime runtime;
+    const auto& player = game::Player::player();
+    fillPvpBenchParty(*player);
+    size_t shown = 0;
+    for (auto _ : state) {
+        auto dialog = game::hud::HudCreationManager::pvpPreBattleDialog();
+        game::hud::HudManager::update();
+        if (!dialog || !dialog->attackers())
+            break;
+        shown = player->createPartyAsPets(false, game::Player::kPartyIdDefault, -1).size();
+        dialog->close();
+        game::hud::HudManager::update();
+    }
+    if (shown != 6)
+        state.SkipWithError("no raid dialog over a party of six");
+}
+BENCHMARK(BM_OpenPvpPreBattle)->Unit(benchmark::kMicrosecond);
+
+void BM_PvpHoldSecond(benchmark::State& state) {
+    PartyEditorBenchRuntime runtime;
+    const auto& player = game::Player::player();
+    fillPvpBenchParty(*player);
+    auto dialog = game::hud::HudCreationManager::pvpPreBattleDialog();
+    game::hud::HudManager::update();
+    // The home player stands in as the opponent: a party of six with medals.
+    if (!dialog) {
+        state.SkipWithError("no raid dialog");
+        return;
+    }
+    dialog->onGetPlayer(player);
+    game::hud::HudManager::update();
+    const double now = managers::TimeManager::getServerTime();
+    for (auto _ : state) {
+        // The same second each time, so the hold never runs out.
+        managers::TimeManager::setServerTime(now + 1);
+        dialog->onTimerUpdate();
+        dialog->updateDisplay();
+        game::hud::HudManager::update();
+        benchmark::DoNotOptimize(dialog->fieldText("validTimeCountdown"));
+    }
+    const bool held = dialog->isHolding();
+    // The stand-in opponent is the home player: not released at close.
+    dialog->close();
+    game::hud::HudManager::update();
+    if (!held)
+        state.SkipWithError("the opponent was not held");
+}
+BENCHMARK(BM_PvpHoldSecond)->Unit(benchmark::kMicrosecond);
 
 // ---- the end-of-battle dialog ----
 

@@ -41,6 +41,8 @@
 #include "game/hud/HudCreationManager.h"
 #include "game/hud/HudElement.h"
 #include "game/hud/HudManager.h"
+#include "game/hud/battle/InboxDialog.h"
+#include "game/session/GamePvpPlayers.h"
 #include "game/hud/HudServices.h"
 #include "game/hud/HudVariableManager.h"
 #include "game/hud/buttons/ButtonElement.h"
@@ -253,7 +255,7 @@ struct ProbeStep {
 
 bool isProbeDialogStep(const std::string& op) {
     return op == "open" || op == "close-active" || op == "curtain" || op == "unlock" || op == "answer" ||
-           op == "tap" || op == "type" || op == "reply";
+           op == "tap" || op == "type" || op == "reply" || op == "revenge";
 }
 
 constexpr double kProbeFirstFrameMs = 10000;
@@ -274,7 +276,9 @@ std::vector<ProbeStep> readProbeScript(const std::string& path) {
         }
         if (isProbeDialogStep(step.op)) {
             step.words = probeStepWords(line.rest, step.op);
-            const size_t least = step.op == "close-active" ? 0 : step.op == "type" || step.op == "reply" ? 2 : 1;
+            const size_t least = step.op == "close-active"                                              ? 0
+                                 : step.op == "type" || step.op == "reply" || step.op == "revenge" ? 2
+                                                                                                   : 1;
             if (step.words.size() < least || step.frame < 1 ||
                 ((step.op == "unlock" || step.op == "answer") && step.words.size() != 1) ||
                 (step.op == "tap" && step.words.size() != 1 && (step.words.size() != 4 || step.words[1] != "at")))
@@ -666,6 +670,14 @@ std::string probeDialogState(const ProbeHudServices& services) {
            (services.m_Cover ? "on" : "off") + " held " + (held.empty() ? std::string("-") : held);
 }
 
+// "revenge <battle id> <attacker id>": the queued battle log's revenge, as its row asks for it.
+void probeRevenge(const std::string& battle, const std::string& attacker) {
+    const auto inbox = managers::DialogManager::getDialogByType<game::hud::dialog::InboxDialog>();
+    if (!inbox)
+        throw std::runtime_error("revenge wants a queued inboxDialog");
+    inbox->startRevenge(std::stoi(battle), std::stoi(attacker));
+}
+
 // Opens a dialog by its creator's name; confirmations print their callbacks.
 void openProbeDialog(const ProbeStep& step, const int& frame, std::ostream& out) {
     const std::string& creator = step.words[0];
@@ -952,6 +964,8 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
         if (!options.playerData.empty()) {
             playerSession = std::make_unique<ProbePlayerSession>(options.playerData, options.sets, options.clock,
                                                                  options.purchases);
+            // Raid records and medal sums see the loaded player as the game's own.
+            game::installPvpPlayerServices();
         } else if (!options.economy.empty()) {
             if (!options.sets.empty() || !options.purchases.empty() || !options.ratings.empty())
                 throw std::runtime_error("--set, --purchased and --ratings want --player-data");
@@ -1209,6 +1223,8 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
                     chat.runStep(step.words);
                 else if (step.op == "reply")
                     ProbeSocialTrace::reply(step.words[0], step.words[1]);
+                else if (step.op == "revenge")
+                    probeRevenge(step.words[0], step.words[1]);
                 else if (ProbeSocialTrace::isStep(step.op))
                     socialTrace.runStep(root.get(), step.op, step.words.empty() ? std::string() : step.words[0]);
                 else if (ProbeTournaments::isStep(step.op))

@@ -331,7 +331,7 @@ const std::vector<std::pair<std::string, ProbeCreator>>& probeCreators() {
          }},
         {"endMPTournamentBattleDialog",
          [](const A& a) { H::endMPTournamentBattleDialog(a.cb, probeNamedMember(a.v(1), "$outcome"), a.poolValue(2)); }},
-        {"loginBattleReportDialog", [](const A& a) { H::loginBattleReportDialog(a.v(0)); }},
+        {"loginBattleReportDialog", [](const A& a) { H::loginBattleReportDialog(resolveProbeNames(a.v(0))); }},
         {"gettingAttackedDialog", [](const A& a) { H::gettingAttackedDialog(); }},
         {"inboxDialog", [](const A& a) { H::inboxDialog(a.cb, a.i(1)); }},
         {"campaignHud", [](const A& a) { H::campaignHud(a.planet(0), a.battle(1), a.b(2)); }},

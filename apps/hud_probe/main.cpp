@@ -96,6 +96,8 @@ constexpr const char* kHudProbeUsage =
     "                 ({\"log\": [log entries], \"players\": [player objects]} set as their replies would;\n"
     "                 --trace-inbox prints \"<frame> inbox rows <n> visible <0|1>\" and \"<frame> loading done <key>\";\n"
     "                 name object {\"$gift\": <server gift object>})\n"
+    "       hud_probe --player-data <reply.amf> --print-sends [--trace-art] --script <file> [run options]   (script\n"
+    "                 line \"<frame> revenge <battle id> <attacker id>\": the queued inboxDialog's revenge for a row)\n"
     "       run options: [--stage WxH] [--frames N] [--script <file>] [--screenshot <png>] [--seed <n>]\n";
 
 } // namespace

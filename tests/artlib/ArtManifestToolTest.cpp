@@ -71,7 +71,7 @@ std::map<std::string, BundledDumpSymbol> parseBundledDump(const std::string& dum
 
 TEST(ArtManifestTool, TheBundledLibraryHoldsEveryNamedSymbol) {
     EXPECT_EQ(runBundledArtTool("check"),
-              "symbols 616 (MovieClip 601, BitmapData 6, Bitmap 3, ByteArray 3, Font 3); declared children 1664 "
+              "symbols 617 (MovieClip 602, BitmapData 6, Bitmap 3, ByteArray 3, Font 3); declared children 1664 "
               "(text 750, clip 171, symbol 743); binding names 524; missing 0\n");
 }
 
@@ -79,7 +79,7 @@ TEST(ArtManifestTool, DumpListsEveryManifestSymbolAndDeclaredChildInOrder) {
     const auto table = readBundledArt();
     ASSERT_TRUE(table);
     const art::ArtManifest manifest = art::ArtManifest::parse(table->manifest, "manifest.json");
-    ASSERT_EQ(manifest.symbols.size(), 616u);
+    ASSERT_EQ(manifest.symbols.size(), 617u);
     const std::map<std::string, BundledDumpSymbol> dump = parseBundledDump(runBundledArtTool("dump"));
     size_t declaredLines = 0;
     for (const art::ManifestSymbol& wanted : manifest.symbols) {
@@ -210,7 +210,7 @@ TEST(ArtManifestTool, TheContactSheetDrawsEverySymbol) {
     EXPECT_EQ(sheet->height(), 26 * 112);
     std::ifstream indexFile(out.file("sheet.json"));
     const nlohmann::json index = nlohmann::json::parse(indexFile);
-    ASSERT_EQ(index.size(), 616u);
+    ASSERT_EQ(index.size(), 617u);
     const uint32_t background = sheet->getPixel32(2, 2);
     for (size_t at = 0; at < index.size(); ++at) {
         const nlohmann::json& entry = index[at];

@@ -154,8 +154,9 @@ TEST(HudProbeCampaign, TheScreensButtonsOpenTheNameDialogAndTheInboxAndThePartyW
         << err;
     EXPECT_EQ(campaignProbeLines(out, {"frame 2 ", "frame 40 ", "80 tap", "dialog InboxDialog"}),
               (std::vector<std::string>{"frame 2 layer CampaignHud backdrop SetPlayerNameDialog* cover off held -",
-                                        "frame 40 layer CampaignHud backdrop InboxDialog* cover off held -",
-                                        "dialog InboxDialog flags 2 args [\"function\",-1]",
+                                        // The battle log's list shows its loading indicator while it loads.
+                                        "frame 40 layer CampaignHud InboxDialog* backdrop CourtesyLoadingDialog cover off held -",
+                                        "dialog InboxDialog flags 36",
                                         "80 tap: createPartyButton is disabled"}))
         << out;
 }

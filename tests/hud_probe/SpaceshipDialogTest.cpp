@@ -29,7 +29,7 @@
 #include "game/hud/dialog/FilterPetListDialog.h"
 #include "game/hud/dialog/InfoDialog.h"
 #include "game/hud/dialog/TutorialDialog.h"
-#include "game/hud/dialog/pending/PendingBattleDialogs.h"
+#include "game/hud/dialog/pending/PendingDialog.h"
 #include "game/hud/tournaments/TournamentMultiplayerInfoDialog.h"
 #include "game/player/Player.h"
 #include "game/session/TutorialBindings.h"

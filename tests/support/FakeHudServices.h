@@ -184,6 +184,19 @@ public:
         m_TrialMonsters = monsters;
         return m_StartBattleAnswer;
     }
+    // "rollRandomLootBeforePvpBattle <monsters>"; answers m_RandomLoot.
+    std::shared_ptr<engine::RewardTag>
+    rollRandomLootBeforePvpBattle(const std::vector<std::shared_ptr<engine::Monster>>& monsters) override {
+        m_Calls.push_back("rollRandomLootBeforePvpBattle " + std::to_string(monsters.size()));
+        return m_RandomLoot;
+    }
+    // "startBattleWithPlayer <type>"; the opponent is kept; answers m_StartBattleAnswer.
+    std::shared_ptr<game::Player> m_BattleOpponent;
+    bool startBattleWithPlayer(const std::shared_ptr<game::Player>& opponent, int32_t pvpBattleType) override {
+        m_BattleOpponent = opponent;
+        m_Calls.push_back("startBattleWithPlayer " + std::to_string(pvpBattleType));
+        return m_StartBattleAnswer;
+    }
     // "startBattleReplayFromLog <battle id> <done|none>"; the record and onDone are kept.
     std::shared_ptr<managers::vo::BattleLogRecordVO> m_ReplayRecord;
     std::function<void()> m_ReplayDone;

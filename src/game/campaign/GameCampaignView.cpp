@@ -35,6 +35,10 @@ CampaignPlanetsScrollMap* gameCampaignViewMap(const managers::CampaignView::Hand
 
 } // namespace
 
+void GameCampaignView::pvpPreBattleDialog() {
+    hud::HudCreationManager::pvpPreBattleDialog();
+}
+
 bool GameCampaignView::isLoading() {
     return Game::isLoading();
 }

@@ -24,6 +24,8 @@ public:
     void showZoomedPlanet(const Handle& hud, const PlanetPtr& planet, const BattlePtr& battle) override;
     bool getMissionMapActive(const Handle& hud) override;
     void startMapWithPartySelect(const Handle& hud) override;
+    // The raid search dialog.
+    void pvpPreBattleDialog() override;
     // 0 until a campaign HUD has measured the planet map's touch area.
     double pvePlanetStartHeight() override;
 

@@ -14,8 +14,11 @@
 #include "game/hud/battle/EndMPTournamentBattleDialog.h"
 #include "game/hud/battle/EndBattleDialog.h"
 #include "game/hud/battle/GettingAttackedDialog.h"
+#include "game/hud/battle/InboxDialog.h"
+#include "game/hud/battle/LoginBattleReportDialog.h"
 #include "game/hud/battle/NpcDefeatDialog.h"
 #include "game/hud/battle/PvePreBattleDialog.h"
+#include "game/hud/battle/PvpPreBattleDialog.h"
 #include "game/hud/battle/SpaceshipDialog.h"
 #include "game/hud/campaign/CampaignHud.h"
 #include "game/hud/challenge/ChallengeHud.h"
@@ -25,7 +28,7 @@
 #include "game/hud/challenge/ChallengeResultsDialogs.h"
 #include "game/hud/challenge/TeamChallengeSelectDialog.h"
 #include "game/hud/dialog/TutorialDialog.h"
-#include "game/hud/dialog/pending/PendingBattleDialogs.h"
+#include "game/hud/dialog/pending/PendingDialog.h"
 #include "game/hud/tournaments/ChallengePreBatleDialog.h"
 #include "game/hud/tournaments/TournamentChallengeInfoDialog.h"
 #include "game/hud/tournaments/TournamentDialog.h"
@@ -62,14 +65,14 @@ HudCreationManager::pvePreBattleDialog(const std::shared_ptr<dialog::CampaignHud
 }
 
 std::shared_ptr<dialog::PvpPreBattleDialog> HudCreationManager::pvpPreBattleDialog() {
-    auto created = push(pending<dialog::PvpPreBattleDialog>());
+    auto created = push(HudElement::create<dialog::PvpPreBattleDialog>());
     tutorialShowMark(319);
     return created;
 }
 
 std::shared_ptr<dialog::PvpPreRevengeDialog> HudCreationManager::pvpPreRevengeDialog(int32_t first,
                                                                                      int32_t second) {
-    return push(pending<dialog::PvpPreRevengeDialog>(first, second));
+    return push(HudElement::create<dialog::PvpPreRevengeDialog>(first, second));
 }
 
 std::shared_ptr<dialog::MPPreBattleDialog>
@@ -205,7 +208,8 @@ HudCreationManager::endMPTournamentBattleDialog(Callback callback, const rt::Val
 
 std::shared_ptr<dialog::LoginBattleReportDialog>
 HudCreationManager::loginBattleReportDialog(const rt::Value& records) {
-    return unshift(pending<dialog::LoginBattleReportDialog>(records));
+    return unshift(
+        HudElement::create<dialog::LoginBattleReportDialog>(dialog::LoginBattleReportDialog::recordsOf(records)));
 }
 
 std::shared_ptr<dialog::GettingAttackedDialog> HudCreationManager::gettingAttackedDialog() {
@@ -214,7 +218,7 @@ std::shared_ptr<dialog::GettingAttackedDialog> HudCreationManager::gettingAttack
 
 std::shared_ptr<dialog::InboxDialog> HudCreationManager::inboxDialog(Callback callback,
                                                                      int32_t startingFlag) {
-    return push(pending<dialog::InboxDialog>(callback, startingFlag));
+    return push(HudElement::create<dialog::InboxDialog>(std::move(callback), startingFlag));
 }
 
 // ---- HUD screens and alliance challenges ----

@@ -11,7 +11,7 @@
 #include "game/hud/breeding/NewEggDialog.h"
 #include "game/hud/breeding/StartBreedingDialog.h"
 #include "game/hud/dialog/InfoDialog.h"
-#include "game/hud/dialog/pending/PendingBattleDialogs.h"
+#include "game/hud/dialog/pending/PendingDialog.h"
 #include "game/hud/dialog/pending/PendingBuildingDialogs.h"
 #include "game/hud/dialog/pending/PendingPetBuildingDialogs.h"
 #include "game/hud/dialog/pending/PendingPetCareDialogs.h"

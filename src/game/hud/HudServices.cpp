@@ -218,6 +218,17 @@ bool HudServices::startBattleWithSinglePlayerChallenge(const std::shared_ptr<man
     return false;
 }
 
+std::shared_ptr<engine::RewardTag>
+HudServices::rollRandomLootBeforePvpBattle(const std::vector<std::shared_ptr<engine::Monster>>&) {
+    logUnanswered("rollRandomLootBeforePvpBattle");
+    return nullptr;
+}
+
+bool HudServices::startBattleWithPlayer(const std::shared_ptr<Player>&, int32_t) {
+    logUnanswered("startBattleWithPlayer");
+    return false;
+}
+
 void HudServices::startBattleReplayFromLog(const std::shared_ptr<managers::vo::BattleLogRecordVO>&,
                                            std::function<void()>) {
     logUnanswered("startBattleReplayFromLog");

@@ -40,6 +40,9 @@ struct ChallengeAlliance;
 namespace game::battle {
 class BattleRecordData;
 }
+namespace game {
+class Player;
+}
 
 namespace game::hud {
 
@@ -153,6 +156,13 @@ public:
     virtual bool startBattleWithSinglePlayerChallenge(const std::shared_ptr<managers::vo::ChallengeTag>& challenge,
                                                       int32_t difficulty,
                                                       const std::vector<std::shared_ptr<engine::Monster>>& monsters);
+    // Game.rollRandomLootBeforePvpBattle without a battle definition: the
+    // random loot of a raid on that party; null when none (the default).
+    virtual std::shared_ptr<engine::RewardTag>
+    rollRandomLootBeforePvpBattle(const std::vector<std::shared_ptr<engine::Monster>>& monsters);
+    // Game.startBattleWithPlayer: a raid (-1) or a revenge (2) on the
+    // opponent, its fuel paid; false when it does not start.
+    virtual bool startBattleWithPlayer(const std::shared_ptr<Player>& opponent, int32_t pvpBattleType);
     // Game.startBattleReplayFromLog: replays a battle of the log; onDone runs
     // when the replay ends (none: nothing to run).
     virtual void startBattleReplayFromLog(const std::shared_ptr<managers::vo::BattleLogRecordVO>& record,

@@ -495,6 +495,15 @@ public:
         const auto& game = Game::getInstance();
         return game && challenge && game->startBattleWithSinglePlayerChallenge(rt::Value(challenge), difficulty, monsters);
     }
+    std::shared_ptr<engine::RewardTag>
+    rollRandomLootBeforePvpBattle(const std::vector<std::shared_ptr<engine::Monster>>& monsters) override {
+        const auto& game = Game::getInstance();
+        return game ? game->rollRandomLootBeforePvpBattle(nullptr, monsters) : nullptr;
+    }
+    bool startBattleWithPlayer(const std::shared_ptr<Player>& opponent, int32_t pvpBattleType) override {
+        const auto& game = Game::getInstance();
+        return game && game->startBattleWithPlayer(opponent, pvpBattleType);
+    }
     void startBattleReplayFromLog(const std::shared_ptr<vo::BattleLogRecordVO>& record,
                                   std::function<void()> onDone) override {
         const auto& game = Game::getInstance();

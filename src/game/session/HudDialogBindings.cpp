@@ -13,7 +13,7 @@
 #include "game/hud/HudServices.h"
 #include "game/hud/dialog/ConfirmationDialog.h"
 #include "game/hud/battle/GettingAttackedDialog.h"
-#include "game/hud/dialog/pending/PendingBattleDialogs.h"
+#include "game/hud/dialog/pending/PendingDialog.h"
 #include "game/player/vo/BattleLogRecordVO.h"
 #include "game/session/HudDialogBindings.h"
 #include "rt/lang/Array.h"

@@ -37,7 +37,7 @@
 #include "game/hud/campaign/BattleInfo.h"
 #include "game/hud/HudManager.h"
 #include "game/hud/battle/EndChallengeBattleDialog.h"
-#include "game/hud/dialog/pending/PendingBattleDialogs.h"
+#include "game/hud/dialog/pending/PendingDialog.h"
 #include "game/hud/tournaments/TournamentDialog.h"
 #include "game/hud/buttons/ButtonElement.h"
 #include "managers/ui/DialogManager.h"

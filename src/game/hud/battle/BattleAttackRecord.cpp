@@ -12,7 +12,7 @@
 #include "game/hud/chat/ChatBindings.h"
 #include "game/hud/common/HudText.h"
 #include "game/hud/dialog/Dialog.h"
-#include "game/hud/dialog/pending/PendingBattleDialogs.h"
+#include "game/hud/battle/InboxDialog.h"
 #include "game/player/Player.h"
 #include "managers/alliance/AllianceManager.h"
 #include "managers/combat/PvpManager.h"

@@ -11,7 +11,7 @@
 #include "game/hud/dialog/ConfirmationDialog.h"
 #include "game/hud/battle/SpaceshipDialog.h"
 #include "game/hud/battle/ConfirmationDialogRemoveShield.h"
-#include "game/hud/dialog/pending/PendingBattleDialogs.h"
+#include "game/hud/dialog/pending/PendingDialog.h"
 #include "game/player/Player.h"
 #include "managers/assets/UIManager.h"
 #include "managers/combat/CampaignManager.h"

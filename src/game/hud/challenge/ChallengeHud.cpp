@@ -11,7 +11,7 @@
 #include "game/hud/chat/ChatWindow.h"
 #include "game/hud/common/HudText.h"
 #include "game/hud/challenge/ChallengeResultsDialogs.h"
-#include "game/hud/dialog/pending/PendingBattleDialogs.h"
+#include "game/hud/dialog/pending/PendingDialog.h"
 #include "game/player/Player.h"
 #include "managers/alliance/AllianceManager.h"
 #include "managers/challenge/ChallengeMap.h"

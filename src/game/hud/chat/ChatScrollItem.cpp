@@ -11,7 +11,7 @@
 #include "game/hud/challenge/ChallengeHud.h"
 #include "game/hud/chat/ChatScrollCollection.h"
 #include "game/hud/common/HudText.h"
-#include "game/hud/dialog/pending/PendingBattleDialogs.h"
+#include "game/hud/dialog/pending/PendingDialog.h"
 #include "managers/alliance/AllianceManager.h"
 #include "managers/alliance/vo/AllianceMessageVO.h"
 #include "managers/challenge/ChallengeMap.h"

@@ -9,7 +9,7 @@
 #include "game/hud/buttons/BattleStyleButton.h"
 #include "game/hud/buttons/ButtonElement.h"
 #include "game/hud/common/PartySetupCollection.h"
-#include "game/hud/dialog/pending/PendingBattleDialogs.h"
+#include "game/hud/dialog/pending/PendingDialog.h"
 #include "game/hud/tournaments/TournamentDialog.h"
 #include "game/player/Player.h"
 #include "managers/combat/vo/ChallengeTag.h"

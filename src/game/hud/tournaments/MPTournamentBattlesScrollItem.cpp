@@ -9,7 +9,7 @@
 #include "game/hud/MonsterBinding.h"
 #include "game/hud/buttons/ButtonElement.h"
 #include "game/hud/common/HudText.h"
-#include "game/hud/dialog/pending/PendingBattleDialogs.h"
+#include "game/hud/dialog/pending/PendingDialog.h"
 #include "game/hud/tournaments/TournamentDialog.h"
 #include "game/hud/tournaments/TournamentImages.h"
 #include "game/tournament/TournamentPlayer.h"

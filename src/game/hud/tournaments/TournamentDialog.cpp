@@ -10,7 +10,7 @@
 #include "game/hud/HudServices.h"
 #include "game/hud/buttons/ButtonElement.h"
 #include "game/hud/common/HudText.h"
-#include "game/hud/dialog/pending/PendingBattleDialogs.h"
+#include "game/hud/dialog/pending/PendingDialog.h"
 #include "game/hud/tournaments/MPTournamentNoneAvailable.h"
 #include "game/hud/tournaments/MPTournamentPoolElements.h"
 #include "game/hud/tournaments/MPTournamentRegisterElements.h"

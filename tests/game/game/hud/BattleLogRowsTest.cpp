@@ -32,7 +32,7 @@
 #include "game/hud/chat/ShareReplayMessageDialog.h"
 #include "game/hud/common/HudText.h"
 #include "game/hud/dialog/Dialog.h"
-#include "game/hud/dialog/pending/PendingBattleDialogs.h"
+#include "game/hud/battle/InboxDialog.h"
 #include "game/hud/dialog/pending/PendingDialog.h"
 #include "generated/io2/PlayerSaveData.h"
 #include "managers/alliance/AllianceManager.h"
@@ -291,8 +291,10 @@ protected:
     }
     static std::vector<std::string> queued() {
         std::vector<std::string> names;
+        // The inbox list's loading indicator aside.
         for (const auto& dialog : DialogManager::queueSnapshot())
-            names.push_back(dialog->dialogClassName());
+            if (dialog->dialogClassName() != "CourtesyLoadingDialog")
+                names.push_back(dialog->dialogClassName());
         return names;
     }
     void joinAlliance() {
@@ -441,7 +443,7 @@ TEST_F(BattleLogRowsTest, RevengeIsOfferedOnlyForAPlainRaidOnThePlayer) {
 }
 
 TEST_F(BattleLogRowsTest, ARevengeTapAsksTheInboxAndOutsideOneDoesNothing) {
-    auto inbox = HudElement::create<game::hud::dialog::InboxDialog>(game::hud::dialog::PendingDialog::Arguments{});
+    auto inbox = HudElement::create<game::hud::dialog::InboxDialog>(nullptr, -1);
     m_Runtime->stage().addChild(inbox->getDisplay());
     inbox->getDisplay()->setX(0);
     inbox->getDisplay()->setY(0);
@@ -450,9 +452,10 @@ TEST_F(BattleLogRowsTest, ARevengeTapAsksTheInboxAndOutsideOneDoesNothing) {
     auto revenge = button(*inside, "revengeButton");
     ASSERT_TRUE(revenge);
     EXPECT_EQ(revenge->pressAsPlayer(), ButtonElement::PlayerPress::Pressed);
-    EXPECT_EQ(inbox->revenges(), (std::vector<std::pair<int32_t, int32_t>>{{9001, kRowsOpponent}}));
+    EXPECT_EQ(inbox->revengeAttempts(), 1);
     inbox->cleanup();
     m_Runtime->stage().removeChild(inbox->getDisplay().get());
+    DialogManager::reset();
 
     auto outside = row(record());
     ASSERT_TRUE(outside);
@@ -578,7 +581,7 @@ TEST_F(BattleLogRowsTest, RedrawsBuildTheRecordsPetsOnceAndReleaseThemWhenReplac
 
 TEST_F(BattleLogRowsTest, ShareAndRevengeTapsWithoutARecordDoNothing) {
     joinAlliance();
-    auto inbox = HudElement::create<game::hud::dialog::InboxDialog>(game::hud::dialog::PendingDialog::Arguments{});
+    auto inbox = HudElement::create<game::hud::dialog::InboxDialog>(nullptr, -1);
     m_Runtime->stage().addChild(inbox->getDisplay());
     auto empty = widget<BattleAttackRecord>("BattleAttackRecordMC", "attackRecord", rt::Value::null(), inbox.get());
     ASSERT_TRUE(empty);
@@ -591,7 +594,7 @@ TEST_F(BattleLogRowsTest, ShareAndRevengeTapsWithoutARecordDoNothing) {
         tapped->setEnabled(true);
         EXPECT_EQ(tapped->pressAsPlayer(), ButtonElement::PlayerPress::Pressed);
     }
-    EXPECT_TRUE(inbox->revenges().empty());
+    EXPECT_EQ(inbox->revengeAttempts(), 0);
     EXPECT_TRUE(queued().empty());
     inbox->cleanup();
 }
@@ -625,12 +628,10 @@ TEST_F(BattleLogRowsTest, AReplayTapClosesTheInboxAndItsEndReopensTheRowsTab) {
         m_Made.clear();
         ASSERT_TRUE(m_Runtime->hudServices().m_ReplayDone);
         m_Runtime->hudServices().m_ReplayDone();
-        const auto dialogs = DialogManager::queueSnapshot();
-        ASSERT_EQ(dialogs.size(), 1u);
-        const auto inbox = std::dynamic_pointer_cast<game::hud::dialog::InboxDialog>(dialogs[0]);
+        ASSERT_EQ(queued(), std::vector<std::string>{"InboxDialog"});
+        const auto inbox = DialogManager::getDialogByType<game::hud::dialog::InboxDialog>();
         ASSERT_TRUE(inbox);
-        ASSERT_EQ(inbox->arguments().size(), 2u);
-        EXPECT_EQ(inbox->arguments()[1].toInt32(), attacker == kRowsViewer ? 2 : 1);
+        EXPECT_EQ(inbox->startingFlag(), attacker == kRowsViewer ? 2 : 1);
         HudManager::cleanupCurtainCall();
     }
 }

@@ -20,7 +20,7 @@
 #include "game/hud/challenge/TeamChallengeScrollCollection.h"
 #include "game/hud/challenge/TeamChallengeSelectDialog.h"
 #include "game/hud/common/HudText.h"
-#include "game/hud/dialog/pending/PendingBattleDialogs.h"
+#include "game/hud/dialog/pending/PendingDialog.h"
 #include "game/hud/alliance/AllianceDialog.h"
 #include "game/hud/dialog/pending/PendingSocialDialogs.h"
 #include "game/hud/social/LeaderboardAllianceBinding.h"

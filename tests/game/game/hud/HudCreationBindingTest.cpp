@@ -39,7 +39,8 @@
 #include "game/hud/dialog/SetPlayerNameDialog.h"
 #include "game/hud/dialog/TutorialDialog.h"
 #include "game/hud/battle/GettingAttackedDialog.h"
-#include "game/hud/dialog/pending/PendingBattleDialogs.h"
+#include "game/hud/battle/LoginBattleReportDialog.h"
+#include "game/hud/dialog/pending/PendingDialog.h"
 #include "game/hud/tournaments/TournamentDialog.h"
 #include "game/hud/dialog/pending/PendingBuildingDialogs.h"
 #include "game/hud/breeding/CrystalizePetDialog.h"
@@ -404,9 +405,8 @@ TEST_F(HudCreationBindingTest, TheSessionsWaitTournamentAndBattleReportDialogsCo
     EXPECT_EQ(arena->options().get("mode").toInt32(), 0);
     EXPECT_FALSE(arena->options().as<rt::Object>()->hasOwnProperty("event"));
     ASSERT_TRUE(report);
-    const auto records = report->arguments().at(0).as<rt::Array>();
-    ASSERT_TRUE(records && records->length() == 1);
-    EXPECT_EQ(game::hud::dialog::heldArgument<game::vo::BattleLogRecordVO>(records->at(0)), record);
+    ASSERT_EQ(report->mostRecentRecords().size(), 1u);
+    EXPECT_EQ(report->mostRecentRecords()[0], record);
 
     waiting->close();
     waiting->close();

@@ -20,7 +20,7 @@
 #include "game/hud/breeding/StartBreedingDialog.h"
 #include "game/hud/dialog/InfoDialog.h"
 #include "game/hud/dialog/TutorialDialog.h"
-#include "game/hud/dialog/pending/PendingBattleDialogs.h"
+#include "game/hud/dialog/pending/PendingDialog.h"
 #include "game/hud/tournaments/TournamentDialog.h"
 #include "game/hud/dialog/pending/PendingBuildingDialogs.h"
 #include "game/hud/breeding/CrystalizePetDialog.h"
@@ -658,8 +658,8 @@ TEST_F(HudCreationManagerTest, EveryCreatorMakesItsClassWithItsArgumentsInOrderA
         // Battles.
         {[&] { H::pvePreBattleDialog(nullptr, nullptr, nullptr); }, "PvePreBattleDialog", "-",
          "push"},
-        {[&] { H::pvpPreBattleDialog(); }, "PvpPreBattleDialog", "", "push"},
-        {[&] { H::pvpPreRevengeDialog(8, 9); }, "PvpPreRevengeDialog", "8 9", "push"},
+        {[&] { H::pvpPreBattleDialog(); }, "PvpPreBattleDialog", "-", "push"},
+        {[&] { H::pvpPreRevengeDialog(8, 9); }, "PvpPreRevengeDialog", "-", "push"},
         {[&] { H::mpPreBattleDialog(nullptr, named("e"), named("p")); }, "MPPreBattleDialog", "-",
          "push"},
         {[&] { H::challengePreBatleDialog(nullptr, 1); }, "ChallengePreBatleDialog", "-", "push"},
@@ -675,9 +675,9 @@ TEST_F(HudCreationManagerTest, EveryCreatorMakesItsClassWithItsArgumentsInOrderA
          "EndChallengeBattleDialog", "-", "push"},
         {[&] { H::endMPTournamentBattleDialog(cb, named("b"), named("p")); }, "EndMPTournamentBattleDialog", "-",
          "push"},
-        {[&] { H::loginBattleReportDialog(named("r")); }, "LoginBattleReportDialog", "{r}", "unshift"},
+        {[&] { H::loginBattleReportDialog(named("r")); }, "LoginBattleReportDialog", "-", "unshift"},
         {[&] { H::gettingAttackedDialog(); }, "GettingAttackedDialog", "-", "unshift"},
-        {[&] { H::inboxDialog(cb, 3); }, "InboxDialog", "fn 3", "push"},
+        {[&] { H::inboxDialog(cb, 3); }, "InboxDialog", "-", "push"},
         // HUD screens and alliance challenges.
         {[&] { H::campaignHud(nullptr, nullptr, true); }, "CampaignHud", "-", "push"},
         {[&] { H::challengeHud(named("s")); }, "ChallengeHud", "-", "push"},

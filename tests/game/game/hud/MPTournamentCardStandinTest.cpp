@@ -22,7 +22,7 @@
 #include "game/hud/HudVariableManager.h"
 #include "game/hud/battle/SpaceshipDialog.h"
 #include "game/hud/buttons/ButtonElement.h"
-#include "game/hud/dialog/pending/PendingBattleDialogs.h"
+#include "game/hud/dialog/pending/PendingDialog.h"
 #include "game/hud/tournaments/MPPreBattleDialog.h"
 #include "game/hud/tournaments/MPTournamentBattlesScrollCollection.h"
 #include "game/hud/tournaments/MPTournamentBattlesScrollItem.h"

@@ -12,7 +12,7 @@
 #include "engine/creatures/Pet.h"
 #include "engine/records/DDLArray.h"
 #include "game/hud/battle/SpaceshipDialog.h"
-#include "game/hud/dialog/pending/PendingBattleDialogs.h"
+#include "game/hud/dialog/pending/PendingDialog.h"
 #include "game/hud/tournaments/MPPreBattleDialog.h"
 #include "game/hud/tournaments/MPTournamentPoolElements.h"
 #include "game/hud/tournaments/MPTournamentScrollCollection.h"

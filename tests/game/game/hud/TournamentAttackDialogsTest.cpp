@@ -13,7 +13,7 @@
 #include "game/battle/BattleRecordData.h"
 #include "game/hud/MonsterBinding.h"
 #include "game/hud/common/PartySetupCollection.h"
-#include "game/hud/dialog/pending/PendingBattleDialogs.h"
+#include "game/hud/dialog/pending/PendingDialog.h"
 #include "game/hud/tournaments/TournamentDialog.h"
 #include "game/hud/tournaments/MPPreBattleDialog.h"
 #include "game/hud/tournaments/MPTournamentBattlesScrollCollection.h"

@@ -16,7 +16,7 @@
 #include "game/hud/dialog/ConfirmationDialog.h"
 #include "game/hud/dialog/InfoDialog.h"
 #include "game/hud/dialog/SetPlayerNameDialog.h"
-#include "game/hud/dialog/pending/PendingBattleDialogs.h"
+#include "game/hud/dialog/pending/PendingDialog.h"
 #include "game/hud/tournaments/MPTournamentNoneAvailable.h"
 #include "game/hud/tournaments/MPTournamentPoolElements.h"
 #include "game/hud/tournaments/MPTournamentRegisterElements.h"

@@ -25,7 +25,7 @@
 #include "game/hud/HudVariableManager.h"
 #include "game/hud/buttons/ButtonElement.h"
 #include "game/hud/common/HudText.h"
-#include "game/hud/dialog/pending/PendingBattleDialogs.h"
+#include "game/hud/dialog/pending/PendingDialog.h"
 #include "game/managers/CampaignFakes.h"
 #include "game/tournament/MPTournamentManager.h"
 #include "game/tournament/TournamentEvent.h"

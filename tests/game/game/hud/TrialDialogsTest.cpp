@@ -18,7 +18,7 @@
 #include "game/hud/buttons/BattleStyleButton.h"
 #include "game/hud/common/PartySetupCollection.h"
 #include "game/hud/common/PetProfileIcon.h"
-#include "game/hud/dialog/pending/PendingBattleDialogs.h"
+#include "game/hud/dialog/pending/PendingDialog.h"
 #include "game/hud/tournaments/TournamentDialog.h"
 #include "game/hud/tournaments/ChallengePreBatleDialog.h"
 #include "game/hud/tournaments/TournamentChallengeInfoDialog.h"
