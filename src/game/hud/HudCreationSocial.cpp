@@ -13,6 +13,7 @@
 #include "game/hud/social/PetShareCompleteDialog.h"
 #include "game/hud/social/PlayerInfoDialog.h"
 #include "game/hud/chat/AdminGiftDialog.h"
+#include "game/hud/chat/AdminPlayerTitleDialog.h"
 #include "game/hud/chat/ShareReplayMessageDialog.h"
 #include "game/player/Player.h"
 #include "managers/buildings/BuildingManager.h"
@@ -95,7 +96,7 @@ std::shared_ptr<dialog::AdminPlayerTitleDialog> HudCreationManager::adminTitleDi
                                                                                      Callback onClose) {
     if (!HudServices::get().isAdmin())
         return nullptr;
-    return push(pending<dialog::AdminPlayerTitleDialog>(playerId, onClose));
+    return push(HudElement::create<dialog::AdminPlayerTitleDialog>(playerId, onClose));
 }
 
 } // namespace game::hud

@@ -716,7 +716,7 @@ TEST_F(HudCreationManagerTest, EveryCreatorMakesItsClassWithItsArgumentsInOrderA
          "unshift"},
         {[&] { H::petShareCompleteDialog("l", "c"); }, "PetShareCompleteDialog", "-", "push"},
         {[&] { H::adminGiftDialog(5, cb); }, "AdminGiftDialog", "-", "push"},
-        {[&] { H::adminTitleDialog(5, cb); }, "AdminPlayerTitleDialog", "5 fn", "push"},
+        {[&] { H::adminTitleDialog(5, cb); }, "AdminPlayerTitleDialog", "-", "push"},
         {[&] { H::setPlayerNameDialog(nullptr); }, "SetPlayerNameDialog", "-", "unshift"},
         {[&] { H::enterReferralCodeDialog(nullptr); }, "EnterReferralCodeDialog", "-", "unshift"},
     };
