@@ -50,10 +50,12 @@ std::string chatWindowX(double x) {
 std::string chatWindowProbe(const std::string& chat, const std::string& stage, std::string& err) {
     vex::test::TempDir folder;
     const auto script = folder.path() / "script.txt";
-    // The room's reply never comes here (sends are only printed): frame 29 clears the
-    // keep-open flag as the reply would, so the close slides the window out.
-    std::ofstream(script) << "2 chat open\n12 chat tab global\n13 chat page left\n14 chat room b\n29 chat keep 0\n"
-                             "30 chat close\n";
+    // Sends are only printed: the server answers the global page's first fetch and the room
+    // change (the room stored on 20, then the new room's messages) as it would, which ends the
+    // keep-open wait.
+    std::ofstream(script) << "2 chat open\n12 chat tab global\n13 chat page left\n14 chat room b\n"
+                             "20 reply updatePlayerLanguage [null, true]\n21 reply getGlobalChatMessages [null, []]\n"
+                             "22 reply getGlobalChatMessages [null, []]\n30 chat close\n";
     std::vector<std::string> arguments = {
         "--art", vex::test::artFixture("bundled").string(), "--player-data",
         (std::filesystem::path(VEX_PLAYER_FIXTURE_FOLDER) / "load.amf").string(), "--player-alliance",
@@ -99,6 +101,8 @@ TEST(HudProbeChatWindow, SlidesInOnTheAlliancePagePagesTheRoomsAndSendsTheRoom) 
     EXPECT_EQ(frames, expected) << out;
     const auto sends = chatWindowProbeLines(out, "14 send updatePlayerLanguage");
     EXPECT_EQ(sends, std::vector<std::string>{"14 send updatePlayerLanguage [\"en3\"]"}) << out;
+    // The room's reply asks for its messages.
+    EXPECT_FALSE(chatWindowProbeLines(out, "20 send getGlobalChatMessages").empty()) << out;
 }
 
 TEST(HudProbeChatWindow, TheTargetOfAHostAtTwiceTheScale) {

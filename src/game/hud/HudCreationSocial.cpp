@@ -7,12 +7,13 @@
 #include "game/hud/alliance/AllianceInfoDialog.h"
 #include "game/hud/alliance/BrowseMascotsDialog.h"
 #include "game/hud/alliance/CreateJoinMessageDialog.h"
-#include "game/hud/dialog/pending/PendingSocialDialogs.h"
+#include "game/hud/dialog/pending/PendingDialog.h"
 #include "game/hud/social/FriendsDialog.h"
 #include "game/hud/social/LeaderboardsDialog.h"
 #include "game/hud/social/PetShareCompleteDialog.h"
 #include "game/hud/social/PlayerInfoDialog.h"
 #include "game/hud/chat/AdminGiftDialog.h"
+#include "game/hud/chat/AdminPlayerTitleDialog.h"
 #include "game/hud/chat/ShareReplayMessageDialog.h"
 #include "game/player/Player.h"
 #include "managers/buildings/BuildingManager.h"
@@ -95,7 +96,7 @@ std::shared_ptr<dialog::AdminPlayerTitleDialog> HudCreationManager::adminTitleDi
                                                                                      Callback onClose) {
     if (!HudServices::get().isAdmin())
         return nullptr;
-    return push(pending<dialog::AdminPlayerTitleDialog>(playerId, onClose));
+    return push(HudElement::create<dialog::AdminPlayerTitleDialog>(playerId, onClose));
 }
 
 } // namespace game::hud

@@ -140,6 +140,7 @@
 // challenge results list and rows
 #include "game/hud/challenge/ChallengeResultsScrollCollection.h"
 #include "game/hud/chat/GlobalChatOptions.h"
+#include "game/hud/chat/PlayerTitleScrollCollection.h"
 #include "game/hud/chat/GlobalChatPanel.h"
 #include "game/hud/chat/GlobalChatScrollCollection.h"
 #include "game/hud/chat/GlobalChatScrollItem.h"
@@ -425,6 +426,8 @@ const std::unordered_map<std::string_view, HudElementFactoryEntry>& hudElementFa
         {"GlobalChatScrollCollection", {&hudElementFactoryPlain<GlobalChatScrollCollection>, {}}},
         {"GlobalChatScrollItem", {&hudElementFactoryPlain<GlobalChatScrollItem>, {}}},
         {"GlobalChatOptions", {&hudElementFactoryPlain<GlobalChatOptions>, {}}},
+        // the administrator's title list
+        {"PlayerTitleScrollCollection", {&hudElementFactoryPlain<PlayerTitleScrollCollection>, {}}},
         // the chat window over the home and challenge screens
         {"ChatWindow", {&hudElementFactoryPlain<ChatWindow>, {}}},
         // challenge standings, team grid, planet defender and leaderboard pairing

@@ -6,7 +6,7 @@
 #include "game/hud/HudCreationManager.h"
 #include "game/hud/HudManager.h"
 #include "game/hud/alliance/AllianceDialog.h"
-#include "game/hud/dialog/pending/PendingSocialDialogs.h"
+#include "game/hud/dialog/pending/PendingDialog.h"
 #include "game/player/Player.h"
 #include "game/session/Debug.h"
 #include "game/session/Game.h"

@@ -39,6 +39,7 @@
 #include "game/hud/battle/EndChallengeBattleDialog.h"
 #include "game/hud/dialog/pending/PendingDialog.h"
 #include "game/hud/tournaments/TournamentDialog.h"
+#include "game/hud/battle/BattleAttackRecord.h"
 #include "game/hud/buttons/ButtonElement.h"
 #include "managers/ui/DialogManager.h"
 #include "rt/display/Sprite.h"
@@ -1224,6 +1225,85 @@ TEST_F(GameTrialStartTest, TheHudsTrialStartFieldsTheEnemiesItIsHanded) {
     ASSERT_TRUE(gameInstance->playerBattle());
     EXPECT_EQ(gameInstance->playerBattle()->getDifficulty(), 100);
     EXPECT_FALSE(hud.startBattleWithSinglePlayerChallenge(challenge, 1, enemies)) << "one battle at a time";
+// A row of the inbox replays a battle fought on this client with the installed
+// services: the curtain, the replay through the game, and its end back in PLAY
+// with the inbox reopened on the defence tab.
+TEST_F(GameBattleButtonTest, ABattleLogRowsReplayRunsThroughTheInstalledGameAndReopensTheInbox) {
+    ASSERT_TRUE(start(11));
+    const auto fought = gameInstance->playerBattle();
+    for (int frame = 0; frame < 20000 && !fought->simulation().isBattleEnded(); ++frame)
+        fought->update();
+    ASSERT_TRUE(fought->simulation().isBattleEnded());
+    const std::string text = game::battle::BattleRecordData::toString(*fought->getRecord());
+    gameInstance->endBattle(Game::kReturnTypeExit);
+    ASSERT_EQ(Game::gameMode(), Game::GAME_MODE_PLAY);
+
+    // The fixture installed the game's services (its own end-of-battle answers kept).
+    engine::NativeDisplay::reset();
+    const auto layers = engine::NativeDisplay::create();
+    for (const char* name : {"hud", "dialogs", "loadingUi"})
+        layers->addLayer(rt::Sprite::create(), name);
+    m_Runtime->stage().addChild(layers);
+    managers::DialogManager::reset();
+    // A raid on the player, as its log entry brings it.
+    auto entry = rt::Object::create();
+    entry->set("battleId", rt::Value(700));
+    entry->set("battleType", rt::Value(managers::PvpManager::kBattleTypePvp));
+    entry->set("attackerId", rt::Value(424242));
+    entry->set("defenderId", rt::Value(game::Globals::playerID));
+    entry->set("battleTime", rt::Value(static_cast<int32_t>(managers::TimeManager::getServerTime()) - 60));
+    entry->set("finalized", rt::Value(1));
+    entry->set("record", rt::Value(text));
+    const auto record = managers::PvpManager::recordFromObject(rt::Value(entry));
+    ASSERT_TRUE(record);
+    auto art = art::ArtLibrary::create("BattleAttackRecordMC");
+    ASSERT_TRUE(art);
+    art->setName("logRow");
+    art->setX(100);
+    art->setY(100);
+    m_Runtime->stage().addChild(art);
+    game::hud::HudVariableManager::addToHash(
+        "logRow.attackRecord",
+        rt::Value(std::make_shared<game::hud::dialog::PendingArgument>(record, "$battleLogRecord", record->m_Id)));
+    auto row = game::hud::HudElement::create<game::hud::BattleAttackRecord>(art, nullptr);
+    m_Runtime->runFrame();
+    m_Runtime->runFrames(8);
+    const auto replay = std::dynamic_pointer_cast<game::hud::ButtonElement>(row->getChildElementByName("replayButton"));
+    ASSERT_TRUE(replay && replay->m_ButtonEnabled);
+    game::hud::ButtonElement::resetClickLock();
+    ASSERT_EQ(replay->pressAsPlayer(), game::hud::ButtonElement::PlayerPress::Pressed);
+    for (int frame = 0; frame < 60 && !gameInstance->m_Battle; ++frame) {
+        clock->advance(33);
+        m_Runtime->runFrame();
+    }
+    ASSERT_TRUE(gameInstance->m_Battle) << "the replay started through the installed services";
+    EXPECT_EQ(Game::gameMode(), Game::GAME_MODE_PRE_BATTLE);
+    row->cleanup();
+    gameInstance->sceneBattle()->simulation().setBattleSpeed(4);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(40);
+    while (gameInstance->m_Battle && std::chrono::steady_clock::now() < deadline) {
+        clock->advance(33);
+        gameInstance->update();
+        // The HUD's stage runs its frames too: the battle's end goes through the installed HUD.
+        m_Runtime->runFrame();
+        rt::Application::instance().runFrame();
+        curl->wait(1);
+    }
+    std::string state;
+    if (const auto replayed = gameInstance->sceneBattle())
+        state = " loaded " + std::to_string(replayed->isLoaded()) + " at tick " +
+                std::to_string(replayed->simulation().getBattleTime()) + " ended " +
+                std::to_string(replayed->simulation().isBattleEnded());
+    EXPECT_FALSE(gameInstance->m_Battle) << state;
+    EXPECT_EQ(Game::gameMode(), Game::GAME_MODE_PLAY);
+    game::hud::HudManager::update();
+    std::vector<std::string> queued;
+    for (const auto& dialog : managers::DialogManager::queueSnapshot())
+        queued.push_back(dialog->dialogClassName());
+    EXPECT_EQ(queued, std::vector<std::string>{"InboxDialog"}) << "the inbox reopened once";
+    game::hud::HudVariableManager::removeHashValue("logRow.attackRecord");
+    managers::DialogManager::reset();
+    engine::NativeDisplay::reset();
 }
 
 } // namespace

@@ -172,6 +172,8 @@ void InboxScrollCollection::stopLoading() {
     if (m_FrameListening) {
         removeEventListener(rt::Event::kEnterFrame, rt::bind(this, &InboxScrollCollection::loadOverTime));
         m_FrameListening = false;
+        // The loader hid the list until its last row; the next page shows (or hides) it anew.
+        getDisplay()->setVisible(true);
     }
     // A reply still on its way finds a newer request and builds nothing.
     ++m_Request;
@@ -198,7 +200,9 @@ void InboxScrollCollection::showGiftsToReceive() {
     });
     const int32_t count = engine::MathUtils::mini(static_cast<int32_t>(gifts.size()), kMaxGifts);
     for (int32_t i = 0; i < count; ++i) {
-        auto clip = art::ArtLibrary::create(kGiftRowSymbol);
+        const auto& gift = gifts[static_cast<size_t>(i)];
+        auto clip = art::ArtLibrary::create(gift->m_GiftStatus == managers::vo::GiftVO::kGiftStatusAdmin ? kAdminGiftRowSymbol
+                                                                                                      : kGiftRowSymbol);
         if (!clip)
             return;
         addVariable(rt::Value(gifts[static_cast<size_t>(i)]), kGiftValue, clip->name());

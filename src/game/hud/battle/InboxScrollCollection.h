@@ -35,6 +35,8 @@ public:
     static constexpr const char* kLoadOffenseKey = "InboxScrollCollection::loadOffenseOverTime";
     static constexpr const char* kRecordRowSymbol = "BattleAttackRecordMC";
     static constexpr const char* kGiftRowSymbol = "GiftInboxObjectMC";
+    // A staff gift has its own row: it is claimed, never given back.
+    static constexpr const char* kAdminGiftRowSymbol = "AdminGiftInboxObjectMC";
     static constexpr int32_t kRecordsPerFrame = 3;
     static constexpr int32_t kMaxRecords = 20;
     static constexpr int32_t kMaxGifts = 20;

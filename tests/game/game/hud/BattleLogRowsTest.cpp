@@ -956,6 +956,17 @@ TEST_F(InboxListTest, ASwitchOrCleanupWhileALogLoadsStopsItsLoaderAndReleasesIts
     }
 }
 
+TEST_F(InboxListTest, TheGiftsPageChosenWhileALogLoadsIsShown) {
+    using Key = game::hud::InboxScrollCollection;
+    setLog(std::vector<int32_t>(7, PvpManager::kBattleTypePvp));
+    auto inbox = list();
+    ASSERT_TRUE(inbox);
+    EXPECT_EQ(frames(*inbox, 1), std::vector<std::string>{"3 hidden"}) << "the loader hides the list until its last row";
+    inbox->onSwitchInboxState(Key::kInboxStateMail);
+    EXPECT_TRUE(inbox->getDisplay()->visible()) << "the gifts page is not left hidden";
+    EXPECT_FALSE(inbox->isLoadingOverFrames());
+}
+
 TEST_F(InboxListTest, ASwitchBeforeThePlayersSummariesComeReleasesTheWait) {
     using Key = game::hud::InboxScrollCollection;
     setLog({1, 1});
@@ -991,6 +1002,56 @@ TEST_F(InboxListTest, TheOffencePageIsPlacedFromThePlayersOffensiveRecords) {
     EXPECT_EQ(frames(*inbox, 3), (std::vector<std::string>{"2 hidden", "3 shown", "3 shown"}));
     EXPECT_EQ(holds(Key::kLoadOffenseKey), 0) << "released once the last row is placed";
     EXPECT_EQ(rowIds(*inbox), (std::vector<int32_t>{9001, 9002, 9004})) << "the planet battle gets no row";
+}
+
+TEST_F(InboxListTest, TheOffencePageWaitsForTheSavedBattlesRecordsAndALateReplyBuildsNothing) {
+    using Key = game::hud::InboxScrollCollection;
+    for (const bool leaveFirst : {false, true}) {
+        SCOPED_TRACE(leaveFirst ? "the page left before the reply" : "the reply on the page");
+        HudManager::resetLoading();
+        m_Services->m_BattleRecordRequests.clear();
+        m_Player->m_OffensiveRecords.clear();
+        // The saved record names the player's attacks; their records come from the server.
+        for (int32_t slot = 0; slot < 2; ++slot)
+            m_Player->m_PlayerSaveData->m_OffensiveBattles->setAt(slot, rt::Value(9101 + slot));
+        auto inbox = list();
+        ASSERT_TRUE(inbox);
+        frames(*inbox, 2);
+        inbox->onSwitchInboxState(Key::kInboxStateOffense);
+        ASSERT_EQ(m_Services->m_BattleRecordRequests.size(), 1u);
+        EXPECT_EQ(m_Services->m_BattleRecordRequests[0].first, (std::vector<int32_t>{9101, 9102}));
+        EXPECT_EQ(holds(Key::kLoadOffenseKey), 1) << "the wait is up until the records come";
+        EXPECT_EQ(frames(*inbox, 2), (std::vector<std::string>{"0 shown", "0 shown"})) << "nothing placed yet";
+        if (leaveFirst) {
+            inbox->onSwitchInboxState(Key::kInboxStateDefense);
+            EXPECT_EQ(holds(Key::kLoadOffenseKey), 0) << "the page left releases its wait";
+        }
+        std::vector<RowsRecordPtr> records;
+        for (int32_t slot = 0; slot < 2; ++slot) {
+            auto raid = record(kRowsViewer, 0, PvpManager::kBattleTypePvp);
+            raid->m_Id = 9101 + slot;
+            raid->m_AttackTime -= slot;
+            raid->m_AttackerPlayerInfo = info(kRowsViewer, "Me", "");
+            raid->m_DefenderPlayerInfo = info(kRowsOpponent, "Bea", "Owls");
+            records.push_back(raid);
+        }
+        const auto answer = std::move(m_Services->m_BattleRecordRequests[0].second);
+        m_Services->m_BattleRecordRequests.clear();
+        answer(records);
+        if (leaveFirst) {
+            frames(*inbox, 3);
+            EXPECT_TRUE(inbox->rowElements().empty()) << "a reply for a page no longer shown builds nothing";
+            EXPECT_EQ(holds(Key::kLoadOffenseKey), 0);
+            EXPECT_EQ(m_Player->m_OffensiveRecords.size(), 2u) << "the records are kept for the next visit";
+        } else {
+            EXPECT_EQ(frames(*inbox, 2), (std::vector<std::string>{"2 hidden", "2 shown"}));
+            EXPECT_EQ(rowIds(*inbox), (std::vector<int32_t>{9101, 9102}));
+            EXPECT_EQ(holds(Key::kLoadOffenseKey), 0) << "released once the rows are placed";
+        }
+        for (const auto& owner : m_Made)
+            owner->cleanup();
+        m_Made.clear();
+    }
 }
 
 } // namespace

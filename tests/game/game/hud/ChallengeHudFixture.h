@@ -22,7 +22,7 @@
 #include "game/hud/common/HudText.h"
 #include "game/hud/dialog/pending/PendingDialog.h"
 #include "game/hud/alliance/AllianceDialog.h"
-#include "game/hud/dialog/pending/PendingSocialDialogs.h"
+#include "game/hud/dialog/pending/PendingDialog.h"
 #include "game/hud/social/LeaderboardAllianceBinding.h"
 #include "game/hud/social/LeaderboardChallengeObject.h"
 #include "managers/alliance/ChallengeScreenServices.h"

@@ -14,7 +14,8 @@
 #include "game/hud/chat/GlobalChatScrollCollection.h"
 #include "game/hud/chat/GlobalChatScrollItem.h"
 #include "game/hud/common/HudText.h"
-#include "game/hud/dialog/pending/PendingSocialDialogs.h"
+#include "game/hud/dialog/pending/PendingDialog.h"
+#include "game/hud/chat/AdminPlayerTitleDialog.h"
 #include "game/hud/social/PlayerInfoDialog.h"
 #include "game/player/PlayerServices.h"
 #include "game/session/SocialBindings.h"
@@ -602,14 +603,19 @@ TEST_F(GlobalChatTest, GiftAndTitleHoldTheListUntilTheirCloseFunction) {
             ASSERT_TRUE(gift);
             gift->close();
         } else {
-            auto* tool = dynamic_cast<game::hud::dialog::PendingDialog*>(active);
+            auto* tool = dynamic_cast<game::hud::dialog::AdminPlayerTitleDialog*>(active);
             ASSERT_TRUE(tool);
-            EXPECT_EQ(tool->symbol(), "AdminPlayerTitleDialogMC");
-            ASSERT_EQ(tool->arguments().size(), 2u);
-            EXPECT_EQ(tool->arguments()[0].toInt32(), 900001);
-            const auto close = tool->arguments()[1].as<rt::Function>();
-            ASSERT_TRUE(close);
-            close->call({});
+            EXPECT_EQ(tool->playerId(), 900001);
+            // A give redraws the list and takes its popup away before the close function runs.
+            game::hud::ButtonElement::resetClickLock();
+            ASSERT_TRUE(tool->giveButton());
+            EXPECT_EQ(tool->giveButton()->pressAsPlayer(), game::hud::ButtonElement::PlayerPress::Pressed);
+            HudManager::update();
+            EXPECT_TRUE(tool->isClosed());
+            EXPECT_EQ(sendsOf("dubPlayerTitle"), std::vector<std::string>{"dubPlayerTitle [900001,-1]"});
+            EXPECT_TRUE(list().isListening());
+            EXPECT_EQ(list().globalChatOptionsId(), -1);
+            continue;
         }
         EXPECT_TRUE(list().isListening());
         EXPECT_EQ(list().globalChatOptionsId(), 900001) << "the next outside press closes it";

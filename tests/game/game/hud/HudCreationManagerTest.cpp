@@ -31,7 +31,7 @@
 #include "game/hud/dialog/pending/PendingPetCareDialogs.h"
 #include "game/hud/pets/PetInfoDialog.h"
 #include "game/hud/alliance/AllianceDialog.h"
-#include "game/hud/dialog/pending/PendingSocialDialogs.h"
+#include "game/hud/dialog/pending/PendingDialog.h"
 #include "game/hud/social/PetShareCompleteDialog.h"
 #include "game/hud/dialog/pending/PendingStoreDialogs.h"
 #include "game/hud/store/DailyBonusDialog.h"
@@ -716,7 +716,7 @@ TEST_F(HudCreationManagerTest, EveryCreatorMakesItsClassWithItsArgumentsInOrderA
          "unshift"},
         {[&] { H::petShareCompleteDialog("l", "c"); }, "PetShareCompleteDialog", "-", "push"},
         {[&] { H::adminGiftDialog(5, cb); }, "AdminGiftDialog", "-", "push"},
-        {[&] { H::adminTitleDialog(5, cb); }, "AdminPlayerTitleDialog", "5 fn", "push"},
+        {[&] { H::adminTitleDialog(5, cb); }, "AdminPlayerTitleDialog", "-", "push"},
         {[&] { H::setPlayerNameDialog(nullptr); }, "SetPlayerNameDialog", "-", "unshift"},
         {[&] { H::enterReferralCodeDialog(nullptr); }, "EnterReferralCodeDialog", "-", "unshift"},
     };

@@ -31,7 +31,7 @@
 #include "game/hud/buttons/ButtonElement.h"
 #include "game/hud/common/HudText.h"
 #include "game/hud/alliance/AllianceDialog.h"
-#include "game/hud/dialog/pending/PendingSocialDialogs.h"
+#include "game/hud/dialog/pending/PendingDialog.h"
 #include "game/hud/social/LeaderboardAllianceBinding.h"
 #include "game/hud/social/PlayerInfoDialog.h"
 #include "game/player/Player.h"

@@ -16,7 +16,7 @@
 #include "game/hud/HudServices.h"
 #include "game/hud/HudVariableManager.h"
 #include "game/hud/PlayerInfoBinding.h"
-#include "game/hud/dialog/pending/PendingSocialDialogs.h"
+#include "game/hud/dialog/pending/PendingDialog.h"
 #include "game/hud/common/HudText.h"
 #include "game/hud/social/LeaderboardPlayerObject.h"
 #include "game/hud/social/LeaderboardsPlayerScrollCollection.h"

@@ -18,7 +18,7 @@
 #include "game/hud/HudServices.h"
 #include "game/hud/HudVariableManager.h"
 #include "game/hud/buttons/ButtonElement.h"
-#include "game/hud/dialog/pending/PendingSocialDialogs.h"
+#include "game/hud/dialog/pending/PendingDialog.h"
 #include "game/hud/social/PetShareCompleteDialog.h"
 #include "game/hud/pets/PetInfoDialog.h"
 #include "game/hud/pets/PetSkillsDialog.h"

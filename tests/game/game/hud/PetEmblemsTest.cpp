@@ -43,7 +43,7 @@
 #include "game/hud/common/PetProfileIcon.h"
 #include "game/hud/dialog/pending/PendingDialog.h"
 #include "game/hud/alliance/AllianceDialog.h"
-#include "game/hud/dialog/pending/PendingSocialDialogs.h"
+#include "game/hud/dialog/pending/PendingDialog.h"
 #include "game/hud/pets/AttackShapeIcon.h"
 #include "game/hud/social/GiftPetIcon.h"
 #include "game/hud/social/InboxPetIcon.h"

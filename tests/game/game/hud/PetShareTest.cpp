@@ -11,7 +11,7 @@
 #include "engine/creatures/MonsterTag.h"
 #include "engine/creatures/Pet.h"
 #include "engine/creatures/vo/MonsterSkillVO.h"
-#include "game/hud/dialog/pending/PendingSocialDialogs.h"
+#include "game/hud/dialog/pending/PendingDialog.h"
 #include "game/hud/social/PetShareCompleteDialog.h"
 #include "game/hud/pets/PetInfoDialog.h"
 #include "game/hud/pets/PetShare.h"

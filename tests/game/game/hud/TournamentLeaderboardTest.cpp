@@ -24,7 +24,7 @@
 #include "game/hud/PlayerInfoBinding.h"
 #include "game/hud/buttons/ButtonElement.h"
 #include "game/hud/common/HudText.h"
-#include "game/hud/dialog/pending/PendingSocialDialogs.h"
+#include "game/hud/dialog/pending/PendingDialog.h"
 #include "game/player/Player.h"
 #include "game/tournament/MPTournamentManager.h"
 #include "game/tournament/TournamentPlayer.h"

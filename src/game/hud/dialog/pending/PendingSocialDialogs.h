@@ -8,7 +8,6 @@
 
 namespace game::hud::dialog {
 
-// Stand-in for the administrator's title dialog.
-VEX_PENDING_DIALOG(AdminPlayerTitleDialog)
+// No social dialog waits for its class now; the header stays for its includers.
 
 } // namespace game::hud::dialog
