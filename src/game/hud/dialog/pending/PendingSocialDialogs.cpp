@@ -1,1 +1,0 @@
-#include "game/hud/dialog/pending/PendingDialog.h"
