@@ -1,6 +1,7 @@
 #include "game/hud/chat/PlayerTitleScrollCollection.h"
 
 #include "art/ArtLibrary.h"
+#include "art/SymbolInstance.h"
 #include "game/hud/HudManager.h"
 #include "game/hud/buttons/ButtonElement.h"
 #include "game/hud/chat/AdminPlayerTitleDialog.h"
