@@ -123,6 +123,7 @@ void AllianceMemberScrollCollection::addCollectionElements() {
     std::reverse(m_MemberList.begin(), m_MemberList.end());
     const auto& local = Player::player();
     const bool ownAlliance = alliance->id == AllianceManager::playerAllianceId();
+    holdRowLayout();
     for (size_t index = 0; index < m_MemberList.size(); ++index) {
         const MemberPtr& member = m_MemberList[index];
         auto row = art::ArtLibrary::create(kRowSymbol);
@@ -149,6 +150,7 @@ void AllianceMemberScrollCollection::addCollectionElements() {
         addScrollableObject(row);
         HudManager::checkDisplay(row, this, true);
     }
+    releaseRowLayout();
     updateDisplay();
 }
 
@@ -156,6 +158,7 @@ void AllianceMemberScrollCollection::removeCollectionElements() {
     if (m_DragObject)
         m_DragObject->setY(0);
     const auto rowsNow = m_AllScrollObjects;
+    holdRowLayout();
     for (const auto& row : rowsNow) {
         if (!art::isSymbol(row.get(), kRowSymbol))
             continue;
@@ -167,6 +170,7 @@ void AllianceMemberScrollCollection::removeCollectionElements() {
         }
         removeScrollableObject(row);
     }
+    releaseRowLayout();
     m_ScrollObjectRelativePosition = 0;
     m_MemberList.clear();
 }
@@ -190,9 +194,10 @@ std::vector<std::shared_ptr<AllianceMemberScrollCollectionItem>> AllianceMemberS
 }
 
 void AllianceMemberScrollCollection::setFinalObjects() {
-    ScrollCollection::setFinalObjects();
     if (!m_DragObject)
         return;
+    // The base's limit is replaced below: only its window is needed (measuring costs a walk of every row).
+    ensureMaskRectangle();
     if (!m_MaskObject) {
         // The art lacks its window: the list does not scroll.
         if (!m_NoMaskLogged) {

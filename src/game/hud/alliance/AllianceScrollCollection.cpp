@@ -80,6 +80,7 @@ void AllianceScrollCollection::addCollectionElements() {
     const auto* list = AllianceListBinding::alliances(bound);
     if (!list)
         return;
+    holdRowLayout();
     for (const AlliancePtr& alliance : *list) {
         if (!alliance)
             continue;
@@ -96,6 +97,7 @@ void AllianceScrollCollection::addCollectionElements() {
         addScrollableObject(row);
         HudManager::checkDisplay(row, this, true);
     }
+    releaseRowLayout();
     updateDisplay();
 }
 
@@ -103,6 +105,7 @@ void AllianceScrollCollection::removeCollectionElements() {
     if (m_DragObject)
         m_DragObject->setY(m_InitialObjectPosition.y);
     const auto rowsNow = m_AllScrollObjects;
+    holdRowLayout();
     for (const auto& row : rowsNow) {
         if (!art::isSymbol(row.get(), kRowSymbol))
             continue;
@@ -113,6 +116,7 @@ void AllianceScrollCollection::removeCollectionElements() {
         }
         removeScrollableObject(row);
     }
+    releaseRowLayout();
     m_ScrollObjectRelativePosition = 0;
     m_Shown.clear();
 }
@@ -127,9 +131,12 @@ std::vector<std::shared_ptr<rt::DisplayObject>> AllianceScrollCollection::rows()
 }
 
 void AllianceScrollCollection::setFinalObjects() {
-    ScrollCollection::setFinalObjects();
-    if (!m_DragObject || !m_MaskObject)
+    if (!m_DragObject || !m_MaskObject) {
+        ScrollCollection::setFinalObjects();
         return;
+    }
+    // The base's limit is replaced below: only its window is needed (measuring costs a walk of every row).
+    ensureMaskRectangle();
     m_FinalObjectPosition.y = std::max(0.0, m_DragObject->height() - m_MaskObject->height() + kEndScrollBuffer);
 }
 

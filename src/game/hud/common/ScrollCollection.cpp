@@ -348,6 +348,10 @@ void ScrollCollection::addScrollableObject(const std::shared_ptr<rt::DisplayObje
     m_DisplayDimensions = rt::Point(item->width(), item->height());
     container->addChild(item);
     m_AllScrollObjects.push_back(item);
+    if (m_RowLayoutHeld > 0) {
+        m_RowLayoutPending = true;
+        return;
+    }
     setFinalObjects();
     showVisibleChildren();
 }
@@ -358,7 +362,19 @@ void ScrollCollection::removeScrollableObject(const std::shared_ptr<rt::DisplayO
     if (rt::DisplayObjectContainer* container = getDragObjectAsContainer(); container && item->parent() == container)
         container->removeChild(item.get());
     std::erase(m_AllScrollObjects, item);
+    if (m_RowLayoutHeld > 0) {
+        m_RowLayoutPending = true;
+        return;
+    }
     setFinalObjects();
+}
+
+void ScrollCollection::releaseRowLayout() {
+    if (m_RowLayoutHeld <= 0 || --m_RowLayoutHeld > 0 || !m_RowLayoutPending)
+        return;
+    m_RowLayoutPending = false;
+    setFinalObjects();
+    showVisibleChildren();
 }
 
 void ScrollCollection::removeAllScrollableObjects() {

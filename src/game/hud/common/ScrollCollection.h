@@ -75,6 +75,11 @@ protected:
     virtual void moveScrollItemsX(double value);
     virtual void resetScrollDelta() { m_DeltaPosition = rt::Point(); }
 
+    // Rows added or removed between these two: the scroll limit and the shown
+    // rows are worked out once, at the end, not after every row (a list of n
+    // rows measured n times costs n squared).
+    void holdRowLayout() { ++m_RowLayoutHeld; }
+    void releaseRowLayout();
     void startFlickListening();
     void stopFlickListening();
     void dispatchFinishScroll();
@@ -102,6 +107,8 @@ private:
     bool m_BehaviourReady = false;
     bool m_NaNSpacingLogged = false;
     bool m_NoClickAreaLogged = false;
+    int32_t m_RowLayoutHeld = 0;
+    bool m_RowLayoutPending = false;
 };
 
 } // namespace game::hud

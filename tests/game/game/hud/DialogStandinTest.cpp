@@ -46,6 +46,7 @@
 #include "game/hud/PlayerInfoBinding.h"
 #include "game/hud/social/PlayerInfoDialog.h"
 #include "managers/loot/GiftServices.h"
+#include "managers/social/PlayerInfoManager.h"
 #include "managers/social/PlayerInfoVO.h"
 #include "managers/ui/PlayerTitleManager.h"
 #include "managers/alliance/AllianceManager.h"
@@ -1017,9 +1018,16 @@ TEST_F(AllianceWindowStandin, AMembersLeaveIsStoredAsLeft) {
 
 class MemberListStandin : public AllianceWindowStandin {
 protected:
+    // The summaries' lookups outlive a client's transactions: a lookup another
+    // case left unanswered would hold back every later one.
+    void SetUp() override {
+        managers::PlayerInfoManager::reset();
+        AllianceWindowStandin::SetUp();
+    }
     void TearDown() override {
         managers::GiftServices::install(nullptr);
         AllianceWindowStandin::TearDown();
+        managers::PlayerInfoManager::reset();
     }
     // The player leads "Owls" with Kite and Moss; the server's ledger holds
     // the medals the list must order by.

@@ -20,6 +20,7 @@
 #include "game/hud/common/AllianceMemberOptions.h"
 #include "game/hud/dialog/ConfirmationDialog.h"
 #include "game/hud/social/PlayerInfoDialog.h"
+#include "managers/social/PlayerInfoManager.h"
 #include "managers/social/PlayerInfoVO.h"
 #include "game/session/AllianceBindings.h"
 #include "game/session/GiftBindings.h"
@@ -47,7 +48,10 @@ using managers::TransactionManager;
 
 class MemberOptionsStandinTest : public vex::test::PlayerRestartFixture {
 protected:
+    // The summaries' lookups outlive a client's transactions: a lookup another
+    // case left unanswered would hold back every later one.
     void SetUp() override {
+        managers::PlayerInfoManager::reset();
         PlayerRestartFixture::SetUp();
         if (HasFatalFailure())
             return;
@@ -70,6 +74,7 @@ protected:
         AllianceManager::reset();
         art::ArtLibrary::reset();
         PlayerRestartFixture::TearDown();
+        managers::PlayerInfoManager::reset();
     }
 
     // The player leads alliance 57 with the cadets 900002 and 900003, as the server keeps them.
