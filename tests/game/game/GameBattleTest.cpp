@@ -1225,6 +1225,8 @@ TEST_F(GameTrialStartTest, TheHudsTrialStartFieldsTheEnemiesItIsHanded) {
     ASSERT_TRUE(gameInstance->playerBattle());
     EXPECT_EQ(gameInstance->playerBattle()->getDifficulty(), 100);
     EXPECT_FALSE(hud.startBattleWithSinglePlayerChallenge(challenge, 1, enemies)) << "one battle at a time";
+}
+
 // A row of the inbox replays a battle fought on this client with the installed
 // services: the curtain, the replay through the game, and its end back in PLAY
 // with the inbox reopened on the defence tab.

@@ -14,6 +14,7 @@
 #include "engine/defs/loot/RewardTag.h"
 #include "game/campaign/GameCampaignView.h"
 #include "game/hud/HudEvent.h"
+#include "game/hud/MonsterBinding.h"
 #include "game/hud/battle/SpaceshipDialog.h"
 #include "game/hud/buttons/BattleStyleButton.h"
 #include "game/hud/common/PartySetupCollection.h"
