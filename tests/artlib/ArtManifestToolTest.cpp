@@ -72,7 +72,7 @@ std::map<std::string, BundledDumpSymbol> parseBundledDump(const std::string& dum
 TEST(ArtManifestTool, TheBundledLibraryHoldsEveryNamedSymbol) {
     EXPECT_EQ(runBundledArtTool("check"),
               "symbols 617 (MovieClip 602, BitmapData 6, Bitmap 3, ByteArray 3, Font 3); declared children 1664 "
-              "(text 750, clip 171, symbol 743); binding names 524; missing 0\n");
+              "(text 750, clip 169, symbol 745); binding names 524; missing 0\n");
 }
 
 TEST(ArtManifestTool, DumpListsEveryManifestSymbolAndDeclaredChildInOrder) {

@@ -1300,8 +1300,10 @@ TEST_F(GameBattleButtonTest, ABattleLogRowsReplayRunsThroughTheInstalledGameAndR
     EXPECT_EQ(Game::gameMode(), Game::GAME_MODE_PLAY);
     game::hud::HudManager::update();
     std::vector<std::string> queued;
+    // The reopened inbox fetches its log behind a loading indicator of its own.
     for (const auto& dialog : managers::DialogManager::queueSnapshot())
-        queued.push_back(dialog->dialogClassName());
+        if (dialog->dialogClassName() != "CourtesyLoadingDialog")
+            queued.push_back(dialog->dialogClassName());
     EXPECT_EQ(queued, std::vector<std::string>{"InboxDialog"}) << "the inbox reopened once";
     game::hud::HudVariableManager::removeHashValue("logRow.attackRecord");
     managers::DialogManager::reset();
