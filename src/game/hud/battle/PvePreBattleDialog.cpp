@@ -151,14 +151,7 @@ void PvePreBattleDialog::initVariablesInternal() {
 
 void PvePreBattleDialog::initCompletedInternal() {
     Dialog::initCompletedInternal();
-    if (m_Attackers) {
-        m_Attackers->setSide(PartySetupCollection::kSideAttacker);
-        m_Attackers->setupAndExecuteAnimationIn();
-    }
-    if (m_Defenders) {
-        m_Defenders->setSide(PartySetupCollection::kSideDefender);
-        m_Defenders->setupAndExecuteAnimationIn();
-    }
+    PartySetupCollection::slideInFacing(m_Attackers, m_Defenders);
 }
 
 void PvePreBattleDialog::updateStarRewards() {

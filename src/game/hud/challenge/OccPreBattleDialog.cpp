@@ -93,14 +93,7 @@ void OccPreBattleDialog::initVariablesInternal() {
 }
 
 void OccPreBattleDialog::initCompletedInternal() {
-    if (m_Attackers) {
-        m_Attackers->setSide(PartySetupCollection::kSideAttacker);
-        m_Attackers->setupAndExecuteAnimationIn();
-    }
-    if (m_Defenders) {
-        m_Defenders->setSide(PartySetupCollection::kSideDefender);
-        m_Defenders->setupAndExecuteAnimationIn();
-    }
+    PartySetupCollection::slideInFacing(m_Attackers, m_Defenders);
     Dialog::initCompletedInternal();
 }
 

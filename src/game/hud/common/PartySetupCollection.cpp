@@ -178,6 +178,18 @@ void PartySetupCollection::setupPartyForAnimationOut() {
     m_ObjectOrderCounter = 0;
 }
 
+void PartySetupCollection::slideInFacing(const std::shared_ptr<PartySetupCollection>& attackers,
+                                         const std::shared_ptr<PartySetupCollection>& defenders) {
+    if (attackers) {
+        attackers->setSide(kSideAttacker);
+        attackers->setupAndExecuteAnimationIn();
+    }
+    if (defenders) {
+        defenders->setSide(kSideDefender);
+        defenders->setupAndExecuteAnimationIn();
+    }
+}
+
 void PartySetupCollection::setupAndExecuteAnimationIn() {
     if (m_AllPartySlots.empty())
         collectSlots();

@@ -46,6 +46,9 @@ public:
 
     void setupAndExecuteAnimationIn();
     void setupAndExecuteAnimationOut();
+    // A pre-battle dialog's two rows slide in from their sides (either may be null).
+    static void slideInFacing(const std::shared_ptr<PartySetupCollection>& attackers,
+                              const std::shared_ptr<PartySetupCollection>& defenders);
     bool isAnimating() const { return m_Listening; }
     // The portrait moving now (an index into the slots), -1 when idle.
     int32_t movingSlot() const;

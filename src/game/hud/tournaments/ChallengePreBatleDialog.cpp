@@ -77,14 +77,7 @@ void ChallengePreBatleDialog::initVariablesInternal() {
 
 void ChallengePreBatleDialog::initCompletedInternal() {
     m_Symbols.show(m_DifficultyHold);
-    if (m_Attackers) {
-        m_Attackers->setSide(PartySetupCollection::kSideAttacker);
-        m_Attackers->setupAndExecuteAnimationIn();
-    }
-    if (m_Defenders) {
-        m_Defenders->setSide(PartySetupCollection::kSideDefender);
-        m_Defenders->setupAndExecuteAnimationIn();
-    }
+    PartySetupCollection::slideInFacing(m_Attackers, m_Defenders);
     Dialog::initCompletedInternal();
 }
 

@@ -146,14 +146,7 @@ void MPPreBattleDialog::initVariablesInternal() {
 }
 
 void MPPreBattleDialog::initCompletedInternal() {
-    if (m_Attackers) {
-        m_Attackers->setSide(PartySetupCollection::kSideAttacker);
-        m_Attackers->setupAndExecuteAnimationIn();
-    }
-    if (m_Defenders) {
-        m_Defenders->setSide(PartySetupCollection::kSideDefender);
-        m_Defenders->setupAndExecuteAnimationIn();
-    }
+    PartySetupCollection::slideInFacing(m_Attackers, m_Defenders);
     if (m_Pool) {
         for (const std::string_view name : kPreBattleSymbols) {
             if (auto symbol = std::dynamic_pointer_cast<TournamentImages>(getChildElementByName(name)))
