@@ -121,11 +121,15 @@ protected:
         resetClient();
         rt::Config::instance().set("storageDir", storageDir);
     }
-    // What the client's save timer sends, sent now.
+    // What the client's save timer sends, sent now and answered: a call still
+    // in flight holds the save back in the queue, so the queue must drain too.
     void saveNow() {
         managers::SaveDataManager::exec();
-        managers::TransactionManager::flush();
-        ASSERT_TRUE(pumpUntil([] { return managers::TransactionManager::isLastCallComplete(); })) << allLog();
+        ASSERT_TRUE(exchangeUntil([] {
+            return managers::TransactionManager::isLastCallComplete() &&
+                   managers::TransactionManager::waitingBatchCount() == 0 &&
+                   managers::TransactionManager::inFlightCount() == 0;
+        })) << allLog();
     }
     // A record new on the stand-in has no gift slots yet; the game's record holds one a day.
     static void giftSlot(game::Player& player) {
@@ -252,6 +256,7 @@ TEST_F(GiftRowsStandin, AGiftIsOnTheInboxPageUnboxedOnceAcrossARestartAndGivenBa
     restart(storageB);
     b = start();
     ASSERT_TRUE(b && b->m_PlayerDataLoaded) << allLog();
+    EXPECT_EQ(b->getGameVar("currency2"), before + value) << "the claimed star gems are kept";
     inbox = openInboxGifts();
     ASSERT_TRUE(inbox);
     ASSERT_TRUE(exchangeUntil([this] { return sent("getGiftsForPlayerId") > 0 && managers::TransactionManager::inFlightCount() == 0; }))
