@@ -82,6 +82,11 @@ TEST_F(NativeDisplayInput, MouseChildrenFalseKeepsTheHitOnTheContainer) {
     EXPECT_EQ(pressTarget(10, 10), child.get());
     container->setMouseChildren(false);
     EXPECT_EQ(pressTarget(10, 10), container.get());
+    // A hidden child is no part of what the container is pressed on.
+    auto hidden = filledSprite(100, 0, 40, 40);
+    hidden->setVisible(false);
+    container->addChild(hidden);
+    EXPECT_EQ(pressTarget(110, 10), stage.get());
 }
 
 TEST_F(NativeDisplayInput, MouseEnabledFalseLetsThePointerThrough) {

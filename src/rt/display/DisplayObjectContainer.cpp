@@ -291,6 +291,29 @@ void DisplayObjectContainer::collectObjectsUnderPoint(const Point& stagePoint, c
     }
 }
 
+namespace {
+
+// What a pointer finds under a container that keeps its children's hits: its
+// own drawing and its shown children's, never a hidden or masked-out one.
+bool pointerHitsSubtree(const DisplayObject& node, double localX, double localY, const Point& stagePoint) {
+    if (node.hitTestContent(localX, localY))
+        return true;
+    const auto* container = dynamic_cast<const DisplayObjectContainer*>(&node);
+    if (!container)
+        return false;
+    for (int index = 0; index < container->numChildren(); ++index) {
+        const DisplayObject& child = *container->getChildAt(index);
+        if (!child.visible() || child.maskOwner() || (child.mask() && !maskCoversStagePoint(child, stagePoint)))
+            continue;
+        const Point local = childPoint(child, localX, localY);
+        if (pointerHitsSubtree(child, local.x, local.y, stagePoint))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
 InteractiveObject* DisplayObjectContainer::findPointerTarget(double localX, double localY,
                                                              const Point& stagePoint) {
     if (m_Mask && !maskCoversStagePoint(*this, stagePoint))
@@ -308,7 +331,7 @@ InteractiveObject* DisplayObjectContainer::findPointerTarget(double localX, doub
                     return target;
             } else if (container->mouseEnabled() &&
                        (!container->mask() || maskCoversStagePoint(*container, stagePoint)) &&
-                       container->hitTestSubtree(local.x, local.y)) {
+                       pointerHitsSubtree(*container, local.x, local.y, stagePoint)) {
                 return container;
             }
             continue;

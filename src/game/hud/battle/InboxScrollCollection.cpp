@@ -10,6 +10,7 @@
 #include "managers/loot/GiftManager.h"
 #include "managers/loot/vo/GiftVO.h"
 #include "game/hud/dialog/pending/PendingDialog.h"
+#include "game/hud/tournaments/TournamentListContent.h"
 #include "engine/util/MathUtils.h"
 #include "rt/display/DisplayObject.h"
 #include "rt/events/Event.h"
@@ -214,6 +215,13 @@ void InboxScrollCollection::showGiftsToReceive() {
 }
 
 // ---- life cycle ----
+
+void InboxScrollCollection::initBehaviour() {
+    // The content container holds the rows only: its drawn placeholder would
+    // cover the dialog and stretch the scroll range.
+    tournamentListEmptyContent(childElementBySymbol("MaskParentObjectMC"));
+    ScrollCollection::initBehaviour();
+}
 
 void InboxScrollCollection::initCompletedInternal() {
     onSwitchInboxState(m_StartingState);

@@ -59,6 +59,7 @@ public:
     std::vector<std::shared_ptr<HudElement>> rowElements() const;
 
 protected:
+    void initBehaviour() override;
     void initCompletedInternal() override;
     void cleanupInternal() override;
     void setFinalObjects() override;

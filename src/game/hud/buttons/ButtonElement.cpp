@@ -127,13 +127,15 @@ void ButtonElement::constructed() {
 
 void ButtonElement::init() {
     if (auto* container = getDisplayAsContainer()) {
-        // Presses land on the button's own clip.
+        // Presses land on the button's own clip: a child clip takes them as a
+        // whole (its drawing may be all the button has) and passes them up;
+        // labels and other leaves let them through.
         for (int32_t index = 0; index < container->numChildren(); ++index) {
             const auto& child = container->getChildAt(index);
-            if (auto* interactive = dynamic_cast<rt::InteractiveObject*>(child.get()))
-                interactive->setMouseEnabled(false);
             if (auto* inner = dynamic_cast<rt::DisplayObjectContainer*>(child.get()))
                 inner->setMouseChildren(false);
+            else if (auto* interactive = dynamic_cast<rt::InteractiveObject*>(child.get()))
+                interactive->setMouseEnabled(false);
         }
         // Nested buttons stay pressable.
         for (const auto& child : m_Children) {

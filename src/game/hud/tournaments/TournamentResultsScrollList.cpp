@@ -4,6 +4,7 @@
 #include "art/SymbolInstance.h"
 #include "engine/defs/loot/RewardTag.h"
 #include "game/hud/HudManager.h"
+#include "game/hud/tournaments/TournamentListContent.h"
 #include "game/hud/tournaments/TournamentPlaceRewards.h"
 #include "game/tournament/TournamentPlayer.h"
 #include "game/tournament/TournamentPool.h"
@@ -43,6 +44,13 @@ TournamentResultsScrollList::TournamentResultsScrollList(DisplayPtr display, Hud
     : ScrollCollection(std::move(display), parent, kDirectionY, false, true) {}
 
 TournamentResultsScrollList::~TournamentResultsScrollList() = default;
+
+void TournamentResultsScrollList::initBehaviour() {
+    // The content container holds the rows only: its drawn placeholder would
+    // cover the dialog and stretch the scroll range.
+    tournamentListEmptyContent(childElementBySymbol("MaskParentObjectMC"));
+    ScrollCollection::initBehaviour();
+}
 
 void TournamentResultsScrollList::initCompletedInternal() {
     ScrollCollection::initCompletedInternal();

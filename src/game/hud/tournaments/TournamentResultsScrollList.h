@@ -43,6 +43,7 @@ public:
     }
 
 protected:
+    void initBehaviour() override;
     void initCompletedInternal() override;
     void cleanupInternal() override;
 

@@ -479,6 +479,26 @@ TEST_F(RaidDialogsTest, TheInboxOpensOnItsTabAndMarksTheLogSeen) {
     }
 }
 
+TEST_F(RaidDialogsTest, ATabPressSwitchesTheListAndItsBackgrounds) {
+    auto inbox = HudCreationManager::inboxDialog(nullptr, 1);
+    exchange();
+    ASSERT_TRUE(inbox && inbox->scrollCollection());
+    const auto& list = inbox->scrollCollection();
+    // The list draws within its own window, not over the dialog.
+    EXPECT_LE(list->getDisplay()->width(), 640) << "the list's content container draws its placeholder";
+    press(inbox->offenseButton());
+    EXPECT_EQ(list->inboxState(), 2);
+    EXPECT_EQ(inbox->defenseTabLabel(), "deselected");
+    EXPECT_EQ(inbox->offenseTabLabel(), "selected");
+    exchange();
+    press(inbox->defenseButton());
+    EXPECT_EQ(list->inboxState(), 1);
+    EXPECT_EQ(inbox->defenseTabLabel(), "selected");
+    EXPECT_EQ(inbox->offenseTabLabel(), "deselected");
+    inbox->close();
+    HudManager::update();
+}
+
 TEST_F(RaidDialogsTest, ARevengeChecksPartyShieldFuelAndTheServerInTurn) {
     int closes = 0;
     const auto open = [&] {
