@@ -2471,17 +2471,14 @@ void BM_PoolRefresh(benchmark::State& state) {
 }
 BENCHMARK(BM_PoolRefresh)->Unit(benchmark::kMicrosecond);
 
-void BM_OpenOpponentCard(benchmark::State& state) {
-    PartyEditorBenchRuntime runtime;
-    managers::TimeManager::setServerTime(1000000);
-    game::MPTournamentManager::reset();
-    game::MPTournamentManager::initDefinitions();
-    const auto pool = poolBenchPool(2);
+// Player 71's record as its load gives it: six pets, all in event 3's tournament party.
+game::Player::PlayerPtr attackBenchOpponent() {
+    if (const auto old = game::Player::getInstance(71))
+        old->cleanup();
     auto options = rt::Object::create();
     options->set("playerID", 71);
     options->set("loadBlobData", false);
     const auto opponent = game::Player::create(rt::Value(options));
-    // Its record as a load gives it: six pets, all in the event's tournament party.
     auto& saved = *opponent->m_PlayerSaveData;
     saved.setReadWrite(true);
     auto eventRecord = io2::MPTournamentSaveData::create(std::nullopt, saved.m_Mptournaments);
@@ -2496,6 +2493,16 @@ void BM_OpenOpponentCard(benchmark::State& state) {
     }
     saved.setReadWrite(false);
     opponent->loadPlayerHandler();
+    return opponent;
+}
+
+void BM_OpenOpponentCard(benchmark::State& state) {
+    PartyEditorBenchRuntime runtime;
+    managers::TimeManager::setServerTime(1000000);
+    game::MPTournamentManager::reset();
+    game::MPTournamentManager::initDefinitions();
+    const auto pool = poolBenchPool(2);
+    const auto opponent = attackBenchOpponent();
     const auto entry = pool ? pool->getPlayers().back() : nullptr;
     size_t shown = 0;
     for (auto _ : state) {
@@ -2604,31 +2611,6 @@ void BM_HubSwitchMode(benchmark::State& state) {
         state.SkipWithError("the hub did not switch modes");
 }
 BENCHMARK(BM_HubSwitchMode)->Unit(benchmark::kMicrosecond);
-
-// Player 71's record as its load gives it: six pets, all in event 3's tournament party.
-game::Player::PlayerPtr attackBenchOpponent() {
-    if (const auto old = game::Player::getInstance(71))
-        old->cleanup();
-    auto options = rt::Object::create();
-    options->set("playerID", 71);
-    options->set("loadBlobData", false);
-    const auto opponent = game::Player::create(rt::Value(options));
-    auto& saved = *opponent->m_PlayerSaveData;
-    saved.setReadWrite(true);
-    auto eventRecord = io2::MPTournamentSaveData::create(std::nullopt, saved.m_Mptournaments);
-    eventRecord->setEventId(3);
-    static constexpr int32_t kParty[] = {21, 484, 239, 534, 105, 66};
-    for (int32_t slot = 0; slot < 6; ++slot) {
-        auto pet = io2::PetSaveData::create(std::nullopt, saved.m_Pets);
-        pet->setIndex(slot);
-        pet->setTagId(kParty[slot]);
-        pet->setLevel(5);
-        eventRecord->m_Party->setAt(slot, rt::Value(slot));
-    }
-    saved.setReadWrite(false);
-    opponent->loadPlayerHandler();
-    return opponent;
-}
 
 void BM_OpenMpPreBattle(benchmark::State& state) {
     PartyEditorBenchRuntime runtime;

@@ -2224,18 +2224,9 @@ BENCHMARK(BM_PlanetListTap)->Unit(benchmark::kMicrosecond);
 
 // ---- the alliance chat page ----
 
-// The player (42) leads alliance 57 of four members, as its reply sets it.
-static void hudBenchJoinAlliance57() {
+// The player (42) leads alliance 57 of these members, as its reply sets it.
+static void hudBenchJoinAlliance57(const rt::ArrayPtr& members) {
     managers::AllianceManager::reset();
-    auto members = rt::Array::create();
-    for (const int32_t id : {42, 900001, 900002, 900003}) {
-        auto member = rt::Object::create();
-        member->set("player_id", rt::Value(id));
-        member->set("name", rt::Value("M" + std::to_string(id)));
-        member->set("alliance_id", rt::Value(57));
-        member->set("alliance_rank", rt::Value(id == 42 ? 0 : 4));
-        members->push(rt::Value(member));
-    }
     auto data = rt::Object::create();
     data->set("id", rt::Value(57));
     data->set("name", rt::Value("Night Owls"));
@@ -2246,6 +2237,20 @@ static void hudBenchJoinAlliance57() {
     reply->set("alliance_rank", rt::Value(0));
     reply->set("alliance_data", rt::Value(data));
     managers::AllianceManager::onPlayerAllianceResponse(rt::Value(reply));
+}
+
+// Of four members.
+static void hudBenchJoinAlliance57() {
+    auto members = rt::Array::create();
+    for (const int32_t id : {42, 900001, 900002, 900003}) {
+        auto member = rt::Object::create();
+        member->set("player_id", rt::Value(id));
+        member->set("name", rt::Value("M" + std::to_string(id)));
+        member->set("alliance_id", rt::Value(57));
+        member->set("alliance_rank", rt::Value(id == 42 ? 0 : 4));
+        members->push(rt::Value(member));
+    }
+    hudBenchJoinAlliance57(members);
 }
 
 // A poll's reply of `count` new lines from `nextId` on, merged as the service
@@ -2421,7 +2426,6 @@ struct HudBenchMemberList {
     HudBenchMemberList() {
         if (!bench.list)
             return;
-        managers::AllianceManager::reset();
         auto members = rt::Array::create();
         for (int32_t index = 0; index < 50; ++index) {
             auto member = rt::Object::create();
@@ -2432,16 +2436,7 @@ struct HudBenchMemberList {
             member->set("medals", rt::Value((index * 37) % 50 * 10));
             members->push(rt::Value(member));
         }
-        auto data = rt::Object::create();
-        data->set("id", rt::Value(57));
-        data->set("name", rt::Value("Night Owls"));
-        data->set("members", rt::Value(members));
-        auto reply = rt::Object::create();
-        reply->set("success", rt::Value(true));
-        reply->set("alliance_id", rt::Value(57));
-        reply->set("alliance_rank", rt::Value(0));
-        reply->set("alliance_data", rt::Value(data));
-        managers::AllianceManager::onPlayerAllianceResponse(rt::Value(reply));
+        hudBenchJoinAlliance57(members);
         game::hud::HudVariableManager::addToHash(bench.list->getRootName() + ".alliance",
                                                  game::hud::AllianceBinding::of(managers::AllianceManager::playerAlliance()));
     }

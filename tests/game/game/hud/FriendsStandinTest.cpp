@@ -10,7 +10,7 @@
 
 #include "game/art/ArtTestSupport.h"
 #include "game/game/GameServicesScope.h"
-#include "game/game/player/PlayerStandinFixture.h"
+#include "game/game/hud/HudStandinFixture.h"
 
 #include "art/ArtLibrary.h"
 #include "art/SymbolInstance.h"
@@ -57,20 +57,12 @@ using game::hud::ButtonElement;
 using game::hud::FriendsScrollCollection;
 using managers::ios::GameCenterManager;
 
-class FriendsStandin : public vex::test::PlayerRestartFixture {
+class FriendsStandin : public vex::test::HudStandinFixture {
 protected:
     void SetUp() override {
-        PlayerRestartFixture::SetUp();
+        HudStandinFixture::SetUp();
         if (HasFatalFailure())
             return;
-        art::ArtLibrary::reset();
-        ASSERT_TRUE(art::ArtLibrary::load(vex::test::artFixtureBytes("bundled"), "bundled"));
-        m_Stage = rt::NativeStage::create(1024, 768);
-        engine::NativeDisplay::reset();
-        m_Display = engine::NativeDisplay::create();
-        for (const char* name : {"hud", "dialogs", "loadingUi"})
-            m_Display->addLayer(rt::Sprite::create(), name);
-        m_Stage->addChild(m_Display);
         game::hud::HudServices::install(std::make_shared<vex::test::FakeHudServices>());
         game::hud::HudServices::installDialogServices();
         game::hud::HudManager::reset();
@@ -92,20 +84,11 @@ protected:
         GameCenterManager::reset();
         managers::ios::FacebookManager::reset();
         rt::GameCenterExtension::install(nullptr);
-        engine::NativeDisplay::reset();
-        m_Display.reset();
-        game::Globals::nativeStage = nullptr;
-        m_Stage.reset();
-        art::ArtLibrary::reset();
-        PlayerRestartFixture::TearDown();
+        HudStandinFixture::TearDown();
     }
 
     game::Player::PlayerPtr start() {
-        auto player = startClient();
-        game::Globals::nativeStage = m_Stage.get();
-        game::Globals::setGlobalStageScale(1024, 768);
-        game::hud::HudVariableManager::init();
-        return player;
+        return startOnStage();
     }
     // A client process again: nothing kept but the storage folder.
     void restart(const std::string& storageDir) {
@@ -125,12 +108,6 @@ protected:
         ASSERT_EQ(button->pressAsPlayer(), ButtonElement::PlayerPress::Pressed);
         game::hud::HudManager::update();
     }
-    int sent(const std::string& service) {
-        int count = 0;
-        for (const auto& request : serverLog())
-            count += request.contains("service") && request["service"] == service ? 1 : 0;
-        return count;
-    }
     static std::string text(const game::hud::HudElement& row, const char* name) {
         const auto field = std::dynamic_pointer_cast<game::hud::HudText>(row.getChildElementByName(name));
         return field ? field->getText() : "<none>";
@@ -141,8 +118,6 @@ protected:
         return window;
     }
 
-    std::shared_ptr<rt::NativeStage> m_Stage;
-    std::shared_ptr<engine::NativeDisplay> m_Display;
 };
 
 TEST_F(FriendsStandin, AGameCenterFriendIsShownGivenAGiftOnceAndOpened) {

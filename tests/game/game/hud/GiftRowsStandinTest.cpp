@@ -7,9 +7,8 @@
 
 #ifdef VEX_HAVE_STANDIN
 
-#include "game/art/ArtTestSupport.h"
 #include "game/game/GameServicesScope.h"
-#include "game/game/player/PlayerStandinFixture.h"
+#include "game/game/hud/HudStandinFixture.h"
 
 #include "art/ArtLibrary.h"
 #include "art/SymbolInstance.h"
@@ -61,20 +60,12 @@ using game::hud::ButtonElement;
 using game::hud::FriendsScrollCollection;
 using game::hud::InboxScrollCollection;
 
-class GiftRowsStandin : public vex::test::PlayerRestartFixture {
+class GiftRowsStandin : public vex::test::HudStandinFixture {
 protected:
     void SetUp() override {
-        PlayerRestartFixture::SetUp();
+        HudStandinFixture::SetUp();
         if (HasFatalFailure())
             return;
-        art::ArtLibrary::reset();
-        ASSERT_TRUE(art::ArtLibrary::load(vex::test::artFixtureBytes("bundled"), "bundled"));
-        m_Stage = rt::NativeStage::create(1024, 768);
-        engine::NativeDisplay::reset();
-        m_Display = engine::NativeDisplay::create();
-        for (const char* name : {"hud", "dialogs", "loadingUi"})
-            m_Display->addLayer(rt::Sprite::create(), name);
-        m_Stage->addChild(m_Display);
         game::hud::HudServices::install(std::make_shared<vex::test::FakeHudServices>());
         game::hud::HudServices::installDialogServices();
         game::hud::HudManager::reset();
@@ -93,21 +84,12 @@ protected:
         FriendsScrollCollection::reset();
         managers::PlayerInfoManager::reset();
         managers::GiftManager::reset();
-        engine::NativeDisplay::reset();
-        m_Display.reset();
-        game::Globals::nativeStage = nullptr;
-        m_Stage.reset();
-        art::ArtLibrary::reset();
-        PlayerRestartFixture::TearDown();
+        HudStandinFixture::TearDown();
     }
 
     game::Player::PlayerPtr start() {
         game::installGameServices();
-        auto player = startClient();
-        game::Globals::nativeStage = m_Stage.get();
-        game::Globals::setGlobalStageScale(1024, 768);
-        game::hud::HudVariableManager::init();
-        return player;
+        return startOnStage();
     }
     // A client process again: nothing kept but the storage folder.
     void restart(const std::string& storageDir) {
@@ -121,16 +103,6 @@ protected:
         resetClient();
         rt::Config::instance().set("storageDir", storageDir);
     }
-    // What the client's save timer sends, sent now and answered: a call still
-    // in flight holds the save back in the queue, so the queue must drain too.
-    void saveNow() {
-        managers::SaveDataManager::exec();
-        ASSERT_TRUE(exchangeUntil([] {
-            return managers::TransactionManager::isLastCallComplete() &&
-                   managers::TransactionManager::waitingBatchCount() == 0 &&
-                   managers::TransactionManager::inFlightCount() == 0;
-        })) << allLog();
-    }
     // A record new on the stand-in has no gift slots yet; the game's record holds one a day.
     static void giftSlot(game::Player& player) {
         auto& gifts = *player.m_PlayerSaveData->m_GiftSaveData;
@@ -138,19 +110,6 @@ protected:
             gifts.m_GivenGiftPlayerId->push(rt::Value(0));
         while (gifts.m_GivenGiftTimeStamp->length() < 1)
             gifts.m_GivenGiftTimeStamp->push(rt::Value(0));
-    }
-    void press(const std::shared_ptr<ButtonElement>& button) {
-        ASSERT_TRUE(button);
-        ButtonElement::resetClickLock();
-        clock->advance(1000);
-        ASSERT_EQ(button->pressAsPlayer(), ButtonElement::PlayerPress::Pressed);
-        game::hud::HudManager::update();
-    }
-    int sent(const std::string& service) {
-        int count = 0;
-        for (const auto& request : serverLog())
-            count += request.contains("service") && request["service"] == service ? 1 : 0;
-        return count;
     }
     // The inbox's list on its gifts page, over the bundled art.
     std::shared_ptr<InboxScrollCollection> openInboxGifts() {
@@ -186,8 +145,6 @@ protected:
         return rows;
     }
 
-    std::shared_ptr<rt::NativeStage> m_Stage;
-    std::shared_ptr<engine::NativeDisplay> m_Display;
     std::shared_ptr<game::hud::HudElement> m_InboxHolder;
 };
 

@@ -10,7 +10,7 @@
 #ifdef VEX_HAVE_STANDIN
 
 #include "game/art/ArtTestSupport.h"
-#include "game/game/player/PlayerStandinFixture.h"
+#include "game/game/hud/HudStandinFixture.h"
 
 #include "art/ArtLibrary.h"
 #include "engine/creatures/Pet.h"
@@ -63,22 +63,13 @@ constexpr int32_t kCardStandinEventId = 1;
 // Only pets at the top level of the rarity may fight in a tournament.
 constexpr int32_t kCardStandinPetLevel = 25;
 
-class MPTournamentCardStandinTest : public vex::test::PlayerRestartFixture {
+class MPTournamentCardStandinTest : public vex::test::HudStandinFixture {
 protected:
     void SetUp() override {
-        PlayerRestartFixture::SetUp();
+        HudStandinFixture::SetUp();
         if (HasFatalFailure())
             return;
-        art::ArtLibrary::reset();
-        ASSERT_TRUE(art::ArtLibrary::load(vex::test::artFixtureBytes("bundled"), "bundled"));
-        m_Stage = rt::NativeStage::create(1024, 768);
-        game::Globals::nativeStage = m_Stage.get();
-        game::Globals::setGlobalStageScale(1024, 768);
-        engine::NativeDisplay::reset();
-        m_Display = engine::NativeDisplay::create();
-        for (const char* name : {"hud", "dialogs", "loadingUi"})
-            m_Display->addLayer(rt::Sprite::create(), name);
-        m_Stage->addChild(m_Display);
+        putOnStage();
         game::hud::HudServices::install(m_Hud);
         game::hud::HudServices::installDialogServices();
         MPTournamentManager::reset();
@@ -95,20 +86,11 @@ protected:
         MPTournamentManager::reset();
         managers::DialogServices::install(nullptr);
         game::hud::HudServices::install(nullptr);
-        engine::NativeDisplay::reset();
-        m_Display.reset();
-        game::Globals::nativeStage = nullptr;
-        m_Stage.reset();
-        art::ArtLibrary::reset();
-        PlayerRestartFixture::TearDown();
+        HudStandinFixture::TearDown();
     }
 
     game::Player::PlayerPtr start() {
-        auto player = startClient();
-        game::Globals::nativeStage = m_Stage.get();
-        game::Globals::setGlobalStageScale(1024, 768);
-        game::hud::HudVariableManager::init();
-        return player;
+        return startOnStage();
     }
     // Six common pets in the player's tournament party, saved for the event.
     static void seatSix(game::Player& player) {
@@ -132,12 +114,6 @@ protected:
             std::move(params));
         EXPECT_TRUE(exchangeUntil([&answered] { return answered; })) << allLog();
         return result;
-    }
-    void frames(int count = 8) {
-        for (int frame = 0; frame < count; ++frame) {
-            m_Stage->runFrameEvents();
-            game::hud::HudManager::update();
-        }
     }
     void press(const std::shared_ptr<ButtonElement>& button) {
         ASSERT_TRUE(button);
@@ -178,8 +154,6 @@ protected:
         return card.spaceshipDialog();
     }
 
-    std::shared_ptr<rt::NativeStage> m_Stage;
-    std::shared_ptr<engine::NativeDisplay> m_Display;
     std::shared_ptr<MPTournamentPoolElements> m_Panel;
     std::shared_ptr<vex::test::FakeHudServices> m_Hud = std::make_shared<vex::test::FakeHudServices>();
 };

@@ -8,7 +8,7 @@
 #ifdef VEX_HAVE_STANDIN
 
 #include "game/art/ArtTestSupport.h"
-#include "game/game/player/PlayerStandinFixture.h"
+#include "game/game/hud/HudStandinFixture.h"
 
 #include "art/ArtLibrary.h"
 #include "engine/creatures/Pet.h"
@@ -50,22 +50,13 @@ constexpr int32_t kEditorStandinEventId = 1;
 constexpr int32_t kEditorStandinCreatures[] = {21, 484, 239, 534, 105, 66};
 constexpr int32_t kEditorStandinPetLevel = 25;
 
-class PartyEditorStandinTest : public vex::test::PlayerRestartFixture {
+class PartyEditorStandinTest : public vex::test::HudStandinFixture {
 protected:
     void SetUp() override {
-        PlayerRestartFixture::SetUp();
+        HudStandinFixture::SetUp();
         if (HasFatalFailure())
             return;
-        art::ArtLibrary::reset();
-        ASSERT_TRUE(art::ArtLibrary::load(vex::test::artFixtureBytes("bundled"), "bundled"));
-        m_Stage = rt::NativeStage::create(1024, 768);
-        game::Globals::nativeStage = m_Stage.get();
-        game::Globals::setGlobalStageScale(1024, 768);
-        engine::NativeDisplay::reset();
-        m_Display = engine::NativeDisplay::create();
-        for (const char* name : {"hud", "dialogs", "loadingUi"})
-            m_Display->addLayer(rt::Sprite::create(), name);
-        m_Stage->addChild(m_Display);
+        putOnStage();
         game::hud::HudServices::install(std::make_shared<vex::test::FakeHudServices>());
         game::hud::HudServices::installDialogServices();
         MPTournamentManager::reset();
@@ -78,34 +69,11 @@ protected:
         MPTournamentManager::reset();
         managers::DialogServices::install(nullptr);
         game::hud::HudServices::install(nullptr);
-        engine::NativeDisplay::reset();
-        m_Display.reset();
-        game::Globals::nativeStage = nullptr;
-        m_Stage.reset();
-        art::ArtLibrary::reset();
-        PlayerRestartFixture::TearDown();
+        HudStandinFixture::TearDown();
     }
 
     game::Player::PlayerPtr start() {
-        auto player = startClient();
-        game::Globals::nativeStage = m_Stage.get();
-        game::Globals::setGlobalStageScale(1024, 768);
-        game::hud::HudVariableManager::init();
-        return player;
-    }
-    void frames(int count = 8) {
-        for (int frame = 0; frame < count; ++frame) {
-            m_Stage->runFrameEvents();
-            game::hud::HudManager::update();
-        }
-    }
-    void press(const std::shared_ptr<ButtonElement>& button) {
-        ASSERT_TRUE(button);
-        frames();
-        ButtonElement::resetClickLock();
-        clock->advance(1000);
-        ASSERT_EQ(button->pressAsPlayer(), ButtonElement::PlayerPress::Pressed);
-        game::hud::HudManager::update();
+        return startOnStage();
     }
     // The pet let go over the slot's centre, as the list's drag ends there
     // (this home has no habitat to list them: the drop is the same).
@@ -122,8 +90,6 @@ protected:
         return count;
     }
 
-    std::shared_ptr<rt::NativeStage> m_Stage;
-    std::shared_ptr<engine::NativeDisplay> m_Display;
     std::shared_ptr<SpaceshipDialog> m_Editor;
 };
 

@@ -6,12 +6,9 @@
 
 #ifdef VEX_HAVE_STANDIN
 
-#include "game/art/ArtTestSupport.h"
 #include "game/game/GameServicesScope.h"
-#include "game/game/player/PlayerStandinFixture.h"
+#include "game/game/hud/HudStandinFixture.h"
 
-#include "art/ArtLibrary.h"
-#include "engine/display/NativeDisplay.h"
 #include "game/hud/HudCreationManager.h"
 #include "game/hud/HudManager.h"
 #include "game/hud/HudServices.h"
@@ -44,24 +41,13 @@
 
 namespace {
 
-using game::hud::ButtonElement;
 using managers::DialogManager;
 namespace dlg = game::hud::dialog;
 
-class RaidDialogsStandin : public vex::test::PlayerRestartFixture {
+class RaidDialogsStandin : public vex::test::HudStandinFixture {
 protected:
     void SetUp() override {
-        PlayerRestartFixture::SetUp();
-        if (HasFatalFailure())
-            return;
-        art::ArtLibrary::reset();
-        ASSERT_TRUE(art::ArtLibrary::load(vex::test::artFixtureBytes("bundled"), "bundled"));
-        m_Stage = rt::NativeStage::create(1024, 768);
-        engine::NativeDisplay::reset();
-        m_Display = engine::NativeDisplay::create();
-        for (const char* name : {"hud", "dialogs", "loadingUi"})
-            m_Display->addLayer(rt::Sprite::create(), name);
-        m_Stage->addChild(m_Display);
+        HudStandinFixture::SetUp();
         managers::PlayerInfoManager::reset();
     }
     void TearDown() override {
@@ -70,12 +56,7 @@ protected:
         managers::DialogServices::install(nullptr);
         game::hud::HudServices::install(nullptr);
         managers::PlayerInfoManager::reset();
-        engine::NativeDisplay::reset();
-        m_Display.reset();
-        game::Globals::nativeStage = nullptr;
-        m_Stage.reset();
-        art::ArtLibrary::reset();
-        PlayerRestartFixture::TearDown();
+        HudStandinFixture::TearDown();
     }
 
     game::Player::PlayerPtr start() {
@@ -83,11 +64,7 @@ protected:
         game::hud::HudServices::install(std::make_shared<vex::test::FakeHudServices>());
         game::hud::HudServices::installDialogServices();
         game::installPvpPlayerServices();
-        auto player = startClient();
-        game::Globals::nativeStage = m_Stage.get();
-        game::Globals::setGlobalStageScale(1024, 768);
-        game::hud::HudVariableManager::init();
-        return player;
+        return startOnStage();
     }
     void closeClient() {
         DialogManager::closeAll();
@@ -99,28 +76,6 @@ protected:
         managers::PvpManager::reset();
         managers::PlayerInfoManager::reset();
     }
-    void saveNow() {
-        managers::SaveDataManager::exec();
-        ASSERT_TRUE(exchangeUntil([] {
-            return managers::TransactionManager::isLastCallComplete() &&
-                   managers::TransactionManager::waitingBatchCount() == 0 &&
-                   managers::TransactionManager::inFlightCount() == 0;
-        })) << allLog();
-    }
-    void frames(int count = 8) {
-        for (int frame = 0; frame < count; ++frame) {
-            m_Stage->runFrameEvents();
-            game::hud::HudManager::update();
-        }
-    }
-    void press(const std::shared_ptr<ButtonElement>& button) {
-        ASSERT_TRUE(button);
-        frames();
-        ButtonElement::resetClickLock();
-        clock->advance(1000);
-        ASSERT_EQ(button->pressAsPlayer(), ButtonElement::PlayerPress::Pressed);
-        game::hud::HudManager::update();
-    }
     // Server time on both sides moves on by whole seconds; the one-second tick follows.
     void secondsPass(int seconds) {
         auto advanced = hooks().Post("/__standin/clock", "{\"advance\": " + std::to_string(seconds) + "}",
@@ -131,12 +86,6 @@ protected:
         rt::Event tick(rt::Event::kTimer);
         managers::TimeManager::secondTimer()->dispatchEvent(tick);
         game::hud::HudManager::update();
-    }
-    int sent(const std::string& service) {
-        int count = 0;
-        for (const auto& request : serverLog())
-            count += request.contains("service") && request["service"] == service ? 1 : 0;
-        return count;
     }
     void setFuel(game::Player& player, double fuel) {
         player.m_PlayerSaveData->setFuel(fuel);
@@ -155,9 +104,6 @@ protected:
                 found.push_back(typed);
         return found;
     }
-
-    std::shared_ptr<rt::NativeStage> m_Stage;
-    std::shared_ptr<engine::NativeDisplay> m_Display;
 };
 
 TEST_F(RaidDialogsStandin, ASearchFindsBHoldsItThirtySecondsAndARevengeLoadsB) {

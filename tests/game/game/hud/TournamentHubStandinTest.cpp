@@ -9,7 +9,7 @@
 
 #include "game/art/ArtTestSupport.h"
 #include "game/game/GameServicesScope.h"
-#include "game/game/player/PlayerStandinFixture.h"
+#include "game/game/hud/HudStandinFixture.h"
 
 #include "art/ArtLibrary.h"
 #include "engine/creatures/Pet.h"
@@ -72,22 +72,13 @@ public:
     }
 };
 
-class TournamentHubStandinTest : public vex::test::PlayerRestartFixture {
+class TournamentHubStandinTest : public vex::test::HudStandinFixture {
 protected:
     void SetUp() override {
-        PlayerRestartFixture::SetUp();
+        HudStandinFixture::SetUp();
         if (HasFatalFailure())
             return;
-        art::ArtLibrary::reset();
-        ASSERT_TRUE(art::ArtLibrary::load(vex::test::artFixtureBytes("bundled"), "bundled"));
-        m_Stage = rt::NativeStage::create(1024, 768);
-        game::Globals::nativeStage = m_Stage.get();
-        game::Globals::setGlobalStageScale(1024, 768);
-        engine::NativeDisplay::reset();
-        m_Display = engine::NativeDisplay::create();
-        for (const char* name : {"hud", "dialogs", "loadingUi"})
-            m_Display->addLayer(rt::Sprite::create(), name);
-        m_Stage->addChild(m_Display);
+        putOnStage();
         // The game's services and the buildings, for the pets' homes.
         m_Services = std::make_unique<vex::test::GameServicesScope>();
         game::installGameServices();
@@ -110,32 +101,13 @@ protected:
         MPTournamentManager::reset();
         managers::DialogServices::install(nullptr);
         game::hud::HudServices::install(nullptr);
-        engine::NativeDisplay::reset();
-        m_Display.reset();
-        game::Globals::nativeStage = nullptr;
         game::Globals::playerName = m_PreviousName;
-        m_Stage.reset();
-        art::ArtLibrary::reset();
         managers::BuildingManager::reset();
-        PlayerRestartFixture::TearDown();
+        HudStandinFixture::TearDown();
         engine::PlayfieldServices::install(std::move(m_Playfield));
         m_Services.reset();
     }
 
-    void frames(int count = 8) {
-        for (int frame = 0; frame < count; ++frame) {
-            m_Stage->runFrameEvents();
-            game::hud::HudManager::update();
-        }
-    }
-    void press(const std::shared_ptr<ButtonElement>& button) {
-        ASSERT_TRUE(button);
-        frames();
-        ButtonElement::resetClickLock();
-        clock->advance(1000);
-        ASSERT_EQ(button->pressAsPlayer(), ButtonElement::PlayerPress::Pressed);
-        game::hud::HudManager::update();
-    }
     // The manager's whole cycle of loads, answered.
     void reload() {
         MPTournamentManager::loadInfo();
@@ -185,8 +157,6 @@ protected:
 
     std::unique_ptr<vex::test::GameServicesScope> m_Services;
     std::shared_ptr<engine::PlayfieldServices> m_Playfield;
-    std::shared_ptr<rt::NativeStage> m_Stage;
-    std::shared_ptr<engine::NativeDisplay> m_Display;
     std::shared_ptr<TournamentDialog> m_Hub;
     std::string m_PreviousName;
 };

@@ -8,7 +8,7 @@
 #ifdef VEX_HAVE_STANDIN
 
 #include "game/art/ArtTestSupport.h"
-#include "game/game/player/PlayerStandinFixture.h"
+#include "game/game/hud/HudStandinFixture.h"
 
 #include "art/ArtLibrary.h"
 #include "engine/display/NativeDisplay.h"
@@ -46,20 +46,12 @@ constexpr int32_t kRewardStandinEvent = 1;
 // The bundled bronze cup's first place of a new pool's tier.
 constexpr int32_t kRewardStandinStarGems = 45;
 
-class TournamentRewardStandinTest : public vex::test::PlayerRestartFixture {
+class TournamentRewardStandinTest : public vex::test::HudStandinFixture {
 protected:
     void SetUp() override {
-        PlayerRestartFixture::SetUp();
+        HudStandinFixture::SetUp();
         if (HasFatalFailure())
             return;
-        art::ArtLibrary::reset();
-        ASSERT_TRUE(art::ArtLibrary::load(vex::test::artFixtureBytes("bundled"), "bundled"));
-        m_Stage = rt::NativeStage::create(1024, 768);
-        engine::NativeDisplay::reset();
-        m_Display = engine::NativeDisplay::create();
-        for (const char* name : {"hud", "dialogs", "loadingUi"})
-            m_Display->addLayer(rt::Sprite::create(), name);
-        m_Stage->addChild(m_Display);
         game::hud::HudServices::install(std::make_shared<vex::test::FakeHudServices>());
         game::hud::HudServices::installDialogServices();
         // As the game binds them: rewards reach the main player's handlers.
@@ -71,19 +63,11 @@ protected:
         managers::DialogServices::install(nullptr);
         game::hud::HudServices::install(nullptr);
         game::PlayerServices::install(std::move(m_PreviousPlayerServices));
-        engine::NativeDisplay::reset();
-        m_Display.reset();
-        game::Globals::nativeStage = nullptr;
-        m_Stage.reset();
-        art::ArtLibrary::reset();
-        PlayerRestartFixture::TearDown();
+        HudStandinFixture::TearDown();
     }
 
     game::Player::PlayerPtr start() {
-        auto player = startClient();
-        game::Globals::nativeStage = m_Stage.get();
-        game::Globals::setGlobalStageScale(1024, 768);
-        game::hud::HudVariableManager::init();
+        auto player = startOnStage();
         // As the game's start step: the player takes the rewards given to it.
         if (player)
             player->registerLootHandler();
@@ -129,15 +113,7 @@ protected:
                                  std::to_string(static_cast<int64_t>(game::Globals::playerID)));
         return rows.size() == 1 ? std::stoll(rows[0]) : -1;
     }
-    void frames(int count = 8) {
-        for (int frame = 0; frame < count; ++frame) {
-            m_Stage->runFrameEvents();
-            game::hud::HudManager::update();
-        }
-    }
 
-    std::shared_ptr<rt::NativeStage> m_Stage;
-    std::shared_ptr<engine::NativeDisplay> m_Display;
     std::shared_ptr<game::PlayerServices> m_PreviousPlayerServices;
 };
 

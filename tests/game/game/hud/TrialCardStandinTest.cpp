@@ -7,7 +7,7 @@
 #ifdef VEX_HAVE_STANDIN
 
 #include "game/art/ArtTestSupport.h"
-#include "game/game/player/PlayerStandinFixture.h"
+#include "game/game/hud/HudStandinFixture.h"
 
 #include "art/ArtLibrary.h"
 #include "engine/display/NativeDisplay.h"
@@ -42,20 +42,12 @@ using managers::DialogManager;
 
 constexpr int32_t kTrialStandinTrial = 101;
 
-class TrialCardStandinTest : public vex::test::PlayerRestartFixture {
+class TrialCardStandinTest : public vex::test::HudStandinFixture {
 protected:
     void SetUp() override {
-        PlayerRestartFixture::SetUp();
+        HudStandinFixture::SetUp();
         if (HasFatalFailure())
             return;
-        art::ArtLibrary::reset();
-        ASSERT_TRUE(art::ArtLibrary::load(vex::test::artFixtureBytes("bundled"), "bundled"));
-        m_Stage = rt::NativeStage::create(1024, 768);
-        engine::NativeDisplay::reset();
-        m_Display = engine::NativeDisplay::create();
-        for (const char* name : {"hud", "dialogs", "loadingUi"})
-            m_Display->addLayer(rt::Sprite::create(), name);
-        m_Stage->addChild(m_Display);
         game::hud::HudServices::install(std::make_shared<vex::test::FakeHudServices>());
         game::hud::HudServices::installDialogServices();
         TournamentDialog::reset();
@@ -67,20 +59,11 @@ protected:
         game::hud::HudVariableManager::reset();
         managers::DialogServices::install(nullptr);
         game::hud::HudServices::install(nullptr);
-        engine::NativeDisplay::reset();
-        m_Display.reset();
-        game::Globals::nativeStage = nullptr;
-        m_Stage.reset();
-        art::ArtLibrary::reset();
-        PlayerRestartFixture::TearDown();
+        HudStandinFixture::TearDown();
     }
 
     game::Player::PlayerPtr start() {
-        auto player = startClient();
-        game::Globals::nativeStage = m_Stage.get();
-        game::Globals::setGlobalStageScale(1024, 768);
-        game::hud::HudVariableManager::init();
-        return player;
+        return startOnStage();
     }
     struct Shown {
         bool claimed = false;
@@ -106,8 +89,6 @@ protected:
         return shown;
     }
 
-    std::shared_ptr<rt::NativeStage> m_Stage;
-    std::shared_ptr<engine::NativeDisplay> m_Display;
 };
 
 TEST_F(TrialCardStandinTest, AWonTrialIsClaimedOnItsDifficultyAfterARestart) {

@@ -199,11 +199,27 @@ protected:
         return player;
     }
 
+    // The timer's save sent, until the exchange it went in has ended (answered
+    // or failed: a lost reply's re-send waits for the cool-down).
     void saveOnTimer() {
         clock->advance(managers::SaveDataManager::kSaveInterval);
         managers::SaveDataManager::update();
         managers::TransactionManager::flush();
         ASSERT_TRUE(pumpUntil([] { return managers::TransactionManager::isLastCallComplete(); })) << allLog();
+    }
+    // What the client's save timer sends, sent now and answered.
+    void saveNow() {
+        managers::SaveDataManager::exec();
+        ASSERT_NO_FATAL_FAILURE(drainQueue());
+    }
+    // Every queued call sent and answered: a call still in flight holds the
+    // ones queued after it, so waiting for the last answer is not enough.
+    void drainQueue() {
+        ASSERT_TRUE(exchangeUntil([] {
+            return managers::TransactionManager::isLastCallComplete() &&
+                   managers::TransactionManager::waitingBatchCount() == 0 &&
+                   managers::TransactionManager::inFlightCount() == 0;
+        })) << allLog();
     }
 };
 
