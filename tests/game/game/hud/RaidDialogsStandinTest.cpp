@@ -17,7 +17,6 @@
 #include "game/hud/battle/PvpPreBattleDialog.h"
 #include "game/hud/buttons/ButtonElement.h"
 #include "game/session/GameInstall.h"
-#include "game/session/GamePvpPlayers.h"
 #include "generated/io2/PlayerSaveData.h"
 #include "managers/combat/PvpManager.h"
 #include "managers/combat/PvpPlayerServices.h"
@@ -63,7 +62,6 @@ protected:
         game::installGameServices();
         game::hud::HudServices::install(std::make_shared<vex::test::FakeHudServices>());
         game::hud::HudServices::installDialogServices();
-        game::installPvpPlayerServices();
         return startOnStage();
     }
     void closeClient() {
