@@ -1,5 +1,8 @@
 #include "client/ClientShell.h"
 
+#include "client/PlayDriver.h"
+#include "client/PlayScript.h"
+
 #include "engine/app/Globals.h"
 #include "engine/display/Display.h"
 #include "engine/display/Gpu2DUtils.h"
@@ -161,6 +164,24 @@ const ClientSetting kClientSettings[] = {
     {"inject", "", Group::Debugging,
      "events at frames or modes: <event>@<frame|mode+N>,... (select=<luid>, click=<symbol>, answer=<n>, "
      "deactivate, activate, suspend, exiting, contextloss, reload, session, modal, throw)"},
+    {"play", "", Group::Debugging,
+     "plays a script of mouse and key steps on the window, with the screen check on every frame (exit 7 "
+     "names the step that failed)"},
+    {"play-steps", "", Group::Debugging, "the steps of a play script on the command line, separated by \";\""},
+    {"crawl", "", Group::Debugging,
+     "<seed>:<presses>: presses what a player can reach, in a seeded order, with the screen check (exit 7 on a "
+     "fault, with the presses to replay it)"},
+    {"crawl-screens", "0", Group::Debugging, "the fewest screens a crawl must reach, else exit 7"},
+    {"crawl-throwing-button", "", Group::Debugging,
+     "an art symbol whose button throws when the crawl presses it (the crawler's own test)"},
+    {"playScreenshotDir", "", Group::Debugging,
+     "where a failed play script or crawl leaves its picture (empty: the storage folder's \"play\")"},
+    {"playKnownFaults", "", Group::Debugging,
+     "a file of texts the screen check reports once but does not stop on (faults known and still open)"},
+    {"play-screen-check", "true", Group::Debugging,
+     "whether a play script or crawl runs the screen check on every frame"},
+    {"playAllowList", "", Group::Debugging,
+     "a file of texts the screen check allows although they look like keys or names, one a line"},
     {"print-memory", "false", Group::Debugging,
      "prints the client's private memory (resident less read-only file mappings) on the frame the run ends"},
     {"print-tutorial", "false", Group::Debugging,
@@ -299,7 +320,8 @@ std::optional<std::string> findBadSetting(const rt::Config& config) {
             return game::ClientRun::wholeSettingError(setting.key, value, setting.minimum, setting.maximum);
     }
     for (const char* key :
-         {"headless", "print-env", "dump-startup-steps", "desktopLifecycle", "print-tutorial", "print-memory"}) {
+         {"headless", "print-env", "dump-startup-steps", "desktopLifecycle", "print-tutorial", "print-memory",
+          "play-screen-check"}) {
         const std::string value = config.getString(key);
         if (!isBool(value))
             return "bad setting \"" + std::string(key) + "\": \"" + value + "\" is not true or false";
@@ -428,6 +450,68 @@ int runGame(const std::shared_ptr<rt::Window>& window, std::ostream& errors) {
     if (!window->isHeadless())
         previousAlert = rt::NativeAlert::install(std::make_shared<rt::WindowNativeAlert>(stage));
 
+    // A play script or a crawl drives the window as a player's hand would.
+    std::unique_ptr<PlayDriver> playDriver;
+    std::unique_ptr<PlayCrawler> crawler;
+    {
+        PlayOptions playOptions;
+        playOptions.screenshotDir = config.getString("playScreenshotDir");
+        playOptions.isScreenChecked = config.getBool("play-screen-check");
+        if (const std::string allowList = config.getString("playAllowList"); !allowList.empty()) {
+            if (!std::filesystem::is_regular_file(allowList)) {
+                errors << "client: bad setting \"playAllowList\": no file " << allowList << "\n";
+                return kExitBadSettings;
+            }
+            playOptions.allowedTexts = play::ScreenCheck::readAllowList(allowList);
+        }
+        if (const std::string known = config.getString("playKnownFaults"); !known.empty()) {
+            if (!std::filesystem::is_regular_file(known)) {
+                errors << "client: bad setting \"playKnownFaults\": no file " << known << "\n";
+                return kExitBadSettings;
+            }
+            playOptions.knownFaultTexts = play::ScreenCheck::readAllowList(known);
+        }
+        const std::string playFile = config.getString("play");
+        const std::string playSteps = config.getString("play-steps");
+        if (!playFile.empty() || !playSteps.empty()) {
+            std::optional<PlayScript> script;
+            if (!playFile.empty()) {
+                std::ifstream file(playFile);
+                if (!file) {
+                    errors << "client: bad setting \"play\": cannot read " << playFile << "\n";
+                    return kExitBadSettings;
+                }
+                std::stringstream text;
+                text << file.rdbuf();
+                script = PlayScript::parse(text.str(), &error);
+            } else {
+                script = PlayScript::parseInline(playSteps, &error);
+            }
+            if (!script) {
+                errors << "client: play script: " << error << "\n";
+                return kExitBadSettings;
+            }
+            playDriver = std::make_unique<PlayDriver>(std::move(*script), window, *stage, playOptions);
+        }
+        if (const std::string crawl = config.getString("crawl"); !crawl.empty()) {
+            const size_t colon = crawl.find(':');
+            const auto seed = game::ClientRun::wholeSetting(crawl.substr(0, colon), 0, 4294967295.0);
+            const auto presses = colon == std::string::npos
+                                     ? std::optional<double>()
+                                     : game::ClientRun::wholeSetting(crawl.substr(colon + 1), 1, 100000);
+            const auto screens = game::ClientRun::wholeSetting(config.getString("crawl-screens"), 0, 10000);
+            if (!seed || !presses || !screens) {
+                errors << "client: bad setting \"crawl\": expected <seed>:<presses> (presses 1 to 100000), not \""
+                       << crawl << "\"\n";
+                return kExitBadSettings;
+            }
+            crawler = std::make_unique<PlayCrawler>(static_cast<uint32_t>(*seed), static_cast<int>(*presses), window,
+                                                    *stage, playOptions);
+            crawler->requireScreens(static_cast<int>(*screens));
+            crawler->plantThrowingButton(config.getString("crawl-throwing-button"));
+        }
+    }
+
     game::installGameServices();
     // A battle run starts its battle at once: a new player gets the default starter, not the choice.
     if (battleCommand)
@@ -474,6 +558,14 @@ int runGame(const std::shared_ptr<rt::Window>& window, std::ostream& errors) {
         application.runFrame();
         if (battleCommand)
             battleCommand->frame();
+        // A script that has run all its steps leaves as the player's quit does.
+        // With a crawl, the script is the way to where the crawl starts.
+        if (playDriver && playDriver->afterFrame() == 0 && playDriver->isFinished() && !crawler &&
+            !playDriver->expectedExit() && !application.isExiting())
+            application.requestExit();
+        if (crawler && (!playDriver || playDriver->isFinished()) && crawler->afterFrame() == 0 &&
+            crawler->isFinished() && !application.isExiting())
+            application.requestExit();
         if (printTutorial) {
             if (std::string line = tutorialArrowLine(); line != lastTutorialLine) {
                 if (!line.empty())
@@ -495,7 +587,21 @@ int runGame(const std::shared_ptr<rt::Window>& window, std::ostream& errors) {
                managers::TransactionManager::inFlightCount() == 0 &&
                managers::TransactionManager::waitingBatchCount() == 0;
     });
+    bool playFailureShown = false;
+    const auto showPlayFailure = [&](const std::string& line) {
+        if (!playFailureShown && !line.empty())
+            errors << line << "\n";
+        playFailureShown = true;
+    };
     host.failed = [&] {
+        if (playDriver && !playDriver->failureLine().empty()) {
+            showPlayFailure(playDriver->failureLine());
+            return int(PlayDriver::kExitPlayFailed);
+        }
+        if (crawler && !crawler->failureLine().empty()) {
+            showPlayFailure(crawler->failureLine());
+            return int(PlayDriver::kExitPlayFailed);
+        }
         if (!battleCommand || battleCommand->failure().empty())
             return int(kExitDone);
         errors << "client: battle not started: " << battleCommand->failure() << "\n";
@@ -525,6 +631,14 @@ int runGame(const std::shared_ptr<rt::Window>& window, std::ostream& errors) {
     rt::Application::catchStopSignals();
     int exitCode = game::ClientRun::run(*options, host);
     rt::Application::restoreStopSignals();
+    // The end the script expected, or the one line that says it was not.
+    if (playDriver && exitCode != PlayDriver::kExitPlayFailed && !playDriver->acceptsExit(exitCode)) {
+        showPlayFailure(playDriver->failureLine());
+        exitCode = PlayDriver::kExitPlayFailed;
+    }
+    if (crawler && exitCode != PlayDriver::kExitPlayFailed && exitCode != kExitDone) {
+        errors << "crawl: the client ended with " << exitCode << " during the crawl (see the presses above)\n";
+    }
     application.setExitCondition(nullptr);
     stage->removeEventListener(fullScreenKey);
     // A run that ended otherwise (a stop signal, the game quitting) still leaves its picture.

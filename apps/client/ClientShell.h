@@ -24,6 +24,9 @@ enum ExitCode : int {
     kExitNoContent = 5,
     // --battle named a battle that could not start ("battle not started: <reason>").
     kExitBattleNotStarted = 6,
+    // A play script's step or the screen check failed, or a crawl stopped on a
+    // fault (the line says which; PlayDriver::kExitPlayFailed).
+    kExitPlayFailed = 7,
 };
 
 // `client [--setting=value ...] [--print-env]`: checks the settings and the

@@ -215,7 +215,7 @@ int32_t Playfield::inputHandler(const PlayfieldInputEvent& e) {
             return PlayfieldInputManager::STATUS_OK;
         }
     }
-    services.handleTileClicks();
+    services.handleTileClicks(e);
     return PlayfieldInputManager::STATUS_OK;
 }
 

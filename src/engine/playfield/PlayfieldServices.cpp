@@ -88,7 +88,7 @@ void PlayfieldServices::setCameraBoundsAndReboundCamera() {
 void PlayfieldServices::dispatchZoomEvent(std::string_view type) {
     logUnanswered("dispatchZoomEvent " + std::string(type));
 }
-int32_t PlayfieldServices::handleTileClicks() {
+int32_t PlayfieldServices::handleTileClicks(const PlayfieldInputEvent&) {
     logUnanswered("handleTileClicks");
     return 0;
 }

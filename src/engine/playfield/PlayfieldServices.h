@@ -90,7 +90,8 @@ public:
     virtual void dispatchActiveRegionChange();
     // The region is recorded as visited for the level.
     virtual void visitRegion(int32_t level, int32_t region);
-    virtual int32_t handleTileClicks();
+    // A tap no placement or selection took: the game's tile-click handling.
+    virtual int32_t handleTileClicks(const PlayfieldInputEvent& event);
     // A level that cannot be loaded (reported once per load).
     virtual void onLevelLoadFailed(std::string_view fileName, std::string_view reason);
     // Applies the player's saved data to the loaded level (after the file is parsed).

@@ -1,6 +1,8 @@
 #include "game/session/GameInstall.h"
 
 #include "engine/app/Globals.h"
+#include "engine/events/MouseEvent.h"
+#include "engine/playfield/PlayfieldInput.h"
 #include "engine/defs/loot/LootTag.h"
 #include "engine/defs/loot/RewardTag.h"
 #include "engine/iso/IsoVec.h"
@@ -26,7 +28,9 @@
 #include "game/hud/common/LunarAnimation.h"
 #include "game/hud/main/MainHud.h"
 #include "engine/app/LocalizationManager.h"
+#include "rt/app/Application.h"
 #include "rt/app/Log.h"
+#include "rt/events/MouseEvent.h"
 #include "game/hud/social/FriendsScrollCollection.h"
 #include "game/player/Player.h"
 #include "game/challenge/ChallengeAlliance.h"
@@ -179,7 +183,17 @@ public:
         if (const auto& game = Game::getInstance())
             game->lightsIn(time);
     }
-    int32_t handleTileClicks() override { return 0; }
+    // The tap as the game's own mouse event, so the tile under it is selected
+    // or its building reacts.
+    int32_t handleTileClicks(const engine::PlayfieldInputEvent& event) override {
+        const auto& game = Game::getInstance();
+        if (!game)
+            return 0;
+        auto native = std::make_shared<rt::MouseEvent>(engine::MouseEvent::CLICK);
+        native->setStagePosition(event.stageX, event.stageY);
+        engine::MouseEvent click(std::move(native));
+        return game->handleTileClicks(click);
+    }
     bool onHomeWorld() override {
         const auto& game = Game::getInstance();
         return game ? game->onHomeWorld() : GamePlayfieldServices::onHomeWorld();
@@ -394,6 +408,13 @@ public:
 
 class SessionHudServices final : public hud::HudServices {
 public:
+    // "OK" on the quit question leaves as a stop signal does: "exiting" reaches
+    // the game, which saves, and the run ends once the server has the save.
+    // (The quit question is the only caller and asks for 0.)
+    void exitApplication(int32_t code) override {
+        rt::Log::info("GameServices", "the player quits (" + std::to_string(code) + ")");
+        rt::Application::instance().requestExit();
+    }
     // The daily bonus waiting in the friends window's list.
     rt::Value getDailyBonus() override {
         const auto& reward = hud::FriendsScrollCollection::getDailyBonus();

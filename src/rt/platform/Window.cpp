@@ -356,6 +356,73 @@ bool Window::pumpEvents(NativeStage* stage) {
     return isOpen;
 }
 
+void Window::postMouseMotion(int x, int y) {
+    SDL_Event event{};
+    event.type = SDL_MOUSEMOTION;
+    event.motion.windowID = SDL_GetWindowID(m_Window);
+    event.motion.state = m_IsPostedButtonDown ? SDL_BUTTON_LMASK : 0;
+    event.motion.x = x;
+    event.motion.y = y;
+    event.motion.xrel = x - m_PostedX;
+    event.motion.yrel = y - m_PostedY;
+    m_PostedX = x;
+    m_PostedY = y;
+    SDL_PushEvent(&event);
+}
+
+void Window::postMouseButton(bool isDown, int x, int y) {
+    SDL_Event event{};
+    event.type = isDown ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    event.button.windowID = SDL_GetWindowID(m_Window);
+    event.button.button = SDL_BUTTON_LEFT;
+    event.button.state = isDown ? SDL_PRESSED : SDL_RELEASED;
+    event.button.clicks = 1;
+    event.button.x = x;
+    event.button.y = y;
+    m_IsPostedButtonDown = isDown;
+    m_PostedX = x;
+    m_PostedY = y;
+    SDL_PushEvent(&event);
+}
+
+void Window::postMouseWheel(int steps) {
+    SDL_Event event{};
+    event.type = SDL_MOUSEWHEEL;
+    event.wheel.windowID = SDL_GetWindowID(m_Window);
+    event.wheel.y = steps;
+    event.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+    SDL_PushEvent(&event);
+}
+
+bool Window::postKey(const std::string& name, bool isDown) {
+    const SDL_Keycode key = SDL_GetKeyFromName(name.c_str());
+    if (key == SDLK_UNKNOWN)
+        return false;
+    SDL_Event event{};
+    event.type = isDown ? SDL_KEYDOWN : SDL_KEYUP;
+    event.key.windowID = SDL_GetWindowID(m_Window);
+    event.key.state = isDown ? SDL_PRESSED : SDL_RELEASED;
+    event.key.keysym.sym = key;
+    event.key.keysym.scancode = SDL_GetScancodeFromKey(key);
+    SDL_PushEvent(&event);
+    return true;
+}
+
+void Window::setWindowSize(int width, int height) {
+    if (!m_Window)
+        return;
+    const auto [minimumWidth, minimumHeight] = minimumSize();
+    SDL_SetWindowSize(m_Window, std::max(width, minimumWidth), std::max(height, minimumHeight));
+}
+
+std::pair<int, int> Window::windowSize() const {
+    int width = 0;
+    int height = 0;
+    if (m_Window)
+        SDL_GetWindowSize(m_Window, &width, &height);
+    return {width, height};
+}
+
 void Window::attach(Application& application, std::shared_ptr<NativeStage> stage) {
     detach();
     m_Application = &application;

@@ -79,6 +79,20 @@ public:
     void attach(Application& application, std::shared_ptr<NativeStage> stage);
     void detach();
 
+    // ---- input as the user gives it ----
+    // Each posts an event on SDL's queue, taken by the next pumpEvents the
+    // way a real mouse or keyboard's is; positions in window points.
+    void postMouseMotion(int x, int y);
+    void postMouseButton(bool isDown, int x, int y);
+    void postMouseWheel(int steps);
+    // A key by SDL's name ("Escape", "F11", "Return", "A"); false for a name SDL does not know.
+    [[nodiscard]] bool postKey(const std::string& name, bool isDown);
+    // Resizes the window as the user's drag would (the size change then
+    // arrives as SDL's window event).
+    void setWindowSize(int width, int height);
+    // The window's size in points (what input positions count in).
+    std::pair<int, int> windowSize() const;
+
     // A GPU context drew a frame into the window (Context3D::present).
     void notePresented() { m_HasPresentedFrame = true; }
     // Shows the frame if one was presented since the last call.
@@ -103,6 +117,10 @@ private:
     std::weak_ptr<NativeStage> m_Stage;
     ScopedHook m_PumpHook;
     ScopedHook m_RenderHook;
+    // The pointer as the posted events left it (motion carries the button state).
+    bool m_IsPostedButtonDown = false;
+    int m_PostedX = 0;
+    int m_PostedY = 0;
     // SDL's id of the primary touch point's finger; -1 while none is down.
     int64_t m_PrimaryFinger = -1;
 };

@@ -30,7 +30,7 @@ public:
     bool deferClones = false;
 
     double getTimeInSecs() override { return timeSecs; }
-    int32_t handleTileClicks() override {
+    int32_t handleTileClicks(const PlayfieldInputEvent&) override {
         ++tileClicks;
         return 0;
     }

@@ -67,6 +67,10 @@ public:
 
     // ---- the selected tile ----
     bool hasTargetTile() const { return m_Tile != nullptr; }
+    // The selected tile's action bar and the chat window (tools that find
+    // what a player can touch); null while there is none.
+    const std::shared_ptr<TargetTileHud>& tileHud() const { return m_TileHud; }
+    const std::shared_ptr<ChatWindow>& chatWindow() const { return m_ChatWindow; }
     void toggleTargetTile(const TilePtr& tile);
     void targetTile(const TilePtr& tile);
     void moveTargetTile();

@@ -1,0 +1,104 @@
+#pragma once
+
+#include "rt/geom/Rectangle.h"
+
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace rt {
+class DisplayObject;
+class NativeStage;
+} // namespace rt
+
+namespace engine {
+class Tile;
+}
+
+namespace game::hud {
+class ButtonElement;
+class HudElement;
+} // namespace game::hud
+
+namespace client {
+
+// What a player sees on the current frame, read from the stage: the texts
+// shown, the buttons a tap can reach, where a target named in a play script
+// is, and what a tap at a point would touch.
+namespace play {
+
+struct ShownText {
+    std::string text;
+    // In stage pixels.
+    rt::Rectangle bounds;
+    const rt::DisplayObject* field = nullptr;
+};
+
+// Every text field drawn on the stage now: on it, visible along its
+// parents, not transparent, with some text, and at least partly inside it.
+std::vector<ShownText> shownTexts(rt::NativeStage& stage);
+
+// The element trees a player can touch, top first: the dialogs (the active
+// one first), the selected tile's action bar, the chat window, the main HUD.
+std::vector<game::hud::HudElement*> elementRoots();
+// The class of the dialog on top, empty when none.
+std::string topDialogClass();
+
+// The buttons of the active dialog, or with no dialog those of the action
+// bar, the chat window and the main HUD, that a tap at their centre reaches
+// now (shown, enabled, uncovered).
+std::vector<std::shared_ptr<game::hud::ButtonElement>> reachableButtons();
+
+// How a player would name this object: "StoreDialog/cancel (CancelButtonMC)",
+// "mainHud.shopBtn (ShopButtonMC)", "the world", ...
+std::string describe(const rt::DisplayObject* object);
+std::string describeButton(const game::hud::ButtonElement& button);
+
+// Where a play script's target is and whether a tap there reaches it.
+struct Aim {
+    // The stage point a finger would touch (the centre of what is shown).
+    double x = 0;
+    double y = 0;
+    std::string what;
+};
+struct AimResult {
+    std::optional<Aim> aim;
+    // Why not: no such target, hidden, disabled, or covered by what is there.
+    std::string failure;
+};
+AimResult aimAt(std::string_view target, rt::NativeStage& stage);
+
+// The number a currency bar shows (lunar, dust, stargems, fuel); nothing
+// when the bar is not shown or shows no number.
+std::optional<int64_t> shownCurrency(std::string_view kind, std::string* shown);
+
+// The screen check: texts that no player should read. Each fault names the
+// text and where it is.
+class ScreenCheck {
+public:
+    // The art's symbol and child names and the texts' keys, from what the
+    // game loaded; allowed: texts that are right although they look wrong.
+    void prepare(const std::set<std::string>& allowed);
+    bool isPrepared() const { return m_IsPrepared; }
+    // Why a text must not be shown; empty when it may.
+    std::string fault(std::string_view text) const;
+    struct Finding {
+        std::string text;
+        std::string line;
+    };
+    std::vector<Finding> check(rt::NativeStage& stage) const;
+    // Reads "text # reason" lines; "#" lines and blanks are skipped.
+    static std::set<std::string> readAllowList(const std::string& path);
+
+private:
+    bool m_IsPrepared = false;
+    std::set<std::string> m_ArtNames;
+    std::set<std::string> m_Allowed;
+};
+
+} // namespace play
+
+} // namespace client

@@ -1,0 +1,88 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace client {
+
+// One step of a play script: what a player does with the mouse and keys, or
+// what they should see. A script is text, one step a line ("#" starts a
+// comment), or the same steps joined by ";" on the command line:
+//   tap <x> <y>                      a press and release at that window point
+//   drag <x1> <y1> <x2> <y2> [ms]    a press, a move over ms (300), a release
+//   long-press <x> <y>               a press held for a second
+//   wheel <steps>                    the mouse wheel (negative: towards the player)
+//   key <name>                       a key pressed and released (SDL's names: Escape, F11, Return)
+//   resize <w> <h>                   the window resized as a user's drag does
+//   wait <frames>
+//   wait-mode <GAME_MODE_...> [frames]     until the game is in that mode
+//   wait-dialog <class> [frames]           until that dialog is on top
+//   press <target> [frames]          a tap on what the player sees: "text", an
+//                                    instance path (mainHud.shopBtn), a
+//                                    dialog class and child (StoreDialog/cancel,
+//                                    StoreDialog/"Buy"), or a tile (tile:habitat)
+//   expect-mode <GAME_MODE_...>
+//   expect-dialog <class>            the top dialog
+//   expect-no-dialog
+//   expect-text "<text>"             shown somewhere on the stage
+//   expect-no-text "<text>"
+//   expect-currency <kind> <n>       lunar, dust, stargems or fuel, as its bar shows it
+//   expect-pets <n>
+//   expect-exit <code> [frames]      the client ends with that code
+// Waits, presses and expects give up after their frames (an optional last
+// number; defaults below): an expect looks for what it wants for a short
+// while (a dialog sliding in) before it fails.
+struct PlayStep {
+    enum class Kind {
+        Tap,
+        Drag,
+        LongPress,
+        Wheel,
+        Key,
+        Resize,
+        Wait,
+        WaitMode,
+        WaitDialog,
+        Press,
+        ExpectMode,
+        ExpectDialog,
+        ExpectNoDialog,
+        ExpectText,
+        ExpectNoText,
+        ExpectCurrency,
+        ExpectPets,
+        ExpectExit,
+    };
+    Kind kind = Kind::Wait;
+    // The line in its script (from 1) and the step as written.
+    int32_t line = 0;
+    std::string source;
+    // The step's numbers (points, sizes, counts) in order.
+    std::vector<int64_t> numbers;
+    // Its word: a key, mode, dialog class, target, text or currency kind.
+    std::string word;
+    // Frames a waiting step may take.
+    int64_t frameLimit = 0;
+};
+
+struct PlayScript {
+    static constexpr int64_t kPressFrames = 150;
+    static constexpr int64_t kWaitFrames = 900;
+    static constexpr int64_t kExpectFrames = 90;
+    static constexpr int64_t kExitFrames = 600;
+    // A step's numbers stay within what a window and a run can hold.
+    static constexpr int64_t kLargestNumber = 100000000;
+
+    std::vector<PlayStep> steps;
+
+    // Lines of a file; nothing and the reason ("line 3: ...") when a line is no step.
+    static std::optional<PlayScript> parse(std::string_view text, std::string* error);
+    // The inline form: steps separated by ";".
+    static std::optional<PlayScript> parseInline(std::string_view steps, std::string* error);
+    static const char* kindName(PlayStep::Kind kind);
+};
+
+} // namespace client
