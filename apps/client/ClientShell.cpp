@@ -179,7 +179,8 @@ const ClientSetting kClientSettings[] = {
     {"playKnownFaults", "", Group::Debugging,
      "a file of texts the screen check reports once but does not stop on (faults known and still open)"},
     {"play-screen-check", "true", Group::Debugging,
-     "whether a play script or crawl runs the screen check on every frame"},
+     "whether a play script or crawl runs the screen check on every frame: true, false, or report (each "
+     "finding printed once, none stopping the run)"},
     {"playAllowList", "", Group::Debugging,
      "a file of texts the screen check allows although they look like keys or names, one a line"},
     {"print-memory", "false", Group::Debugging,
@@ -320,12 +321,13 @@ std::optional<std::string> findBadSetting(const rt::Config& config) {
             return game::ClientRun::wholeSettingError(setting.key, value, setting.minimum, setting.maximum);
     }
     for (const char* key :
-         {"headless", "print-env", "dump-startup-steps", "desktopLifecycle", "print-tutorial", "print-memory",
-          "play-screen-check"}) {
+         {"headless", "print-env", "dump-startup-steps", "desktopLifecycle", "print-tutorial", "print-memory"}) {
         const std::string value = config.getString(key);
         if (!isBool(value))
             return "bad setting \"" + std::string(key) + "\": \"" + value + "\" is not true or false";
     }
+    if (const std::string check = config.getString("play-screen-check"); !isBool(check) && check != "report")
+        return "bad setting \"play-screen-check\": \"" + check + "\" is not true, false or report";
     const std::string level = config.getString("logLevel");
     if (!rt::Log::parseLevel(level))
         return "bad setting \"logLevel\": \"" + level + "\" is not debug, info, warning or error";
@@ -456,7 +458,9 @@ int runGame(const std::shared_ptr<rt::Window>& window, std::ostream& errors) {
     {
         PlayOptions playOptions;
         playOptions.screenshotDir = config.getString("playScreenshotDir");
-        playOptions.isScreenChecked = config.getBool("play-screen-check");
+        const std::string screenCheck = config.getString("play-screen-check");
+        playOptions.isScreenCheckReportOnly = screenCheck == "report";
+        playOptions.isScreenChecked = playOptions.isScreenCheckReportOnly || config.getBool("play-screen-check");
         if (const std::string allowList = config.getString("playAllowList"); !allowList.empty()) {
             if (!std::filesystem::is_regular_file(allowList)) {
                 errors << "client: bad setting \"playAllowList\": no file " << allowList << "\n";

@@ -52,7 +52,7 @@ std::string defaultFolder(const std::string& given) {
 std::optional<std::string> screenFault(const play::ScreenCheck& check, rt::NativeStage& stage,
                                        const PlayOptions& options, std::set<std::string>& reported) {
     for (const auto& finding : check.check(stage)) {
-        if (!options.knownFaultTexts.count(finding.text))
+        if (!options.knownFaultTexts.count(finding.text) && !options.isScreenCheckReportOnly)
             return finding.line;
         if (reported.insert(finding.text).second)
             std::cout << "play: screen check (a known fault, not stopping): " << finding.line << std::endl;

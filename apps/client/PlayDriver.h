@@ -69,6 +69,8 @@ struct PlayOptions {
     // is reported once and the run goes on.
     std::set<std::string> knownFaultTexts;
     bool isScreenChecked = true;
+    // Every finding reported once, none stopping the run (to survey a build).
+    bool isScreenCheckReportOnly = false;
 };
 
 // The screen check's findings on this frame that stop a run (the first

@@ -1,4 +1,6 @@
 #include "game/session/GameServices.h"
+#include "game/session/MainHudBindings.h"
+#include "game/hud/main/MainHud.h"
 
 #include "art/ArtLibrary.h"
 #include "art/SymbolInstance.h"
@@ -244,6 +246,16 @@ void GameServices::homeworldFindHomesForWaywardPets() {
 }
 
 // ---- process ---------------------------------------------------------------------------
+
+void GameServices::onStageResized() {
+    if (hud::MainHud* hud = sessionMainHud())
+        hud->refitToStage();
+    if (const auto& game = Game::getInstance()) {
+        if (game->playfield)
+            game->forceSetCameraBoundsAndReboundCamera();
+    }
+    managers::DialogManager::updateDisplay();
+}
 
 void GameServices::exitProcess(int32_t code) {
     if (s_ExitCode < 0)

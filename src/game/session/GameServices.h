@@ -185,6 +185,9 @@ public:
     virtual void homeworldUpdateAddedTiles();
     virtual void homeworldFindHomesForWaywardPets();
 
+    // The stage changed size: the main HUD re-anchored, the camera kept in bounds.
+    virtual void onStageResized();
+
     // ---- process ----
     // Ends the run with the exit code (the default: the application quits
     // after this frame; the code is kept for the caller of the loop).

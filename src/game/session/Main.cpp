@@ -34,6 +34,8 @@
 #include "rt/display/Sprite.h"
 #include "rt/events/Delegate.h"
 #include "rt/events/EventDispatcher.h"
+#include "rt/events/ScopedListener.h"
+#include "rt/geom/Rectangle.h"
 #include "rt/platform/Capabilities.h"
 #include "rt/platform/NativeStage.h"
 
@@ -153,12 +155,35 @@ void Main::doMain1() {
     managers::TransactionManager::flush();
 }
 
+// The window changed size (a drag, full screen): the world's view covers the
+// new stage and the HUD is anchored to its edges again. The playfield keeps
+// its zoom, which the player sets.
+void Main::onStageResize(rt::Event&) {
+    rt::NativeStage* native = Globals::nativeStage;
+    if (!native)
+        return;
+    const int32_t width = native->stageWidth();
+    const int32_t height = native->stageHeight();
+    if (gpu2d::core::Gpu2D* gpu = engine::Gpu2DUtils::gpu2d) {
+        gpu->setViewPort(rt::Rectangle(0, 0, width, height));
+        if (gpu->stage()) {
+            gpu->stage()->setStageWidth(width);
+            gpu->stage()->setStageHeight(height);
+        }
+    }
+    const double playfieldScale = Globals::s_PlayfieldScale;
+    Globals::setGlobalStageScale(width, height);
+    Globals::s_PlayfieldScale = playfieldScale;
+    GameServices::get().onStageResized();
+}
+
 void Main::initStage() {
     gpu2d::core::Gpu2D* gpu = engine::Gpu2DUtils::gpu2d;
     if (gpu && gpu->nativeStage()) {
         Globals::nativeStage = gpu->nativeStage().get();
         Globals::nativeOverlay = gpu->nativeOverlay().get();
         Globals::setGlobalStageScale();
+        m_StageResize = rt::ScopedListener(*gpu->nativeStage(), rt::Event::kResize, rt::bind(this, &Main::onStageResize));
     }
     m_NativeDisplay = engine::NativeDisplay::getInstance();
     if (!m_NativeDisplay)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "rt/events/ScopedListener.h"
+
 #include "game/session/GameServices.h"
 #include "gpu2d/display/Sprite.h"
 
@@ -11,6 +13,7 @@
 #include <vector>
 
 namespace rt {
+class Event;
 class EventDispatcher;
 }
 namespace engine {
@@ -78,6 +81,7 @@ private:
     void testSpace();
     void doMain0b();
     void initStage();
+    void onStageResize(rt::Event& event);
     void initComplete();
     void onAddGameWaiting(int32_t endTime);
     void addGame();
@@ -88,6 +92,7 @@ private:
     std::shared_ptr<GameServices::WaitingDialog> m_WaitingDialog;
     std::shared_ptr<rt::EventDispatcher> m_FrameSource;
     std::vector<std::string> m_Stages;
+    rt::ScopedListener m_StageResize;
     bool m_Started = false;
 };
 

@@ -226,6 +226,8 @@ Window::CreateResult Window::create(const WindowOptions& options) {
     // The application paces frames itself.
     SDL_GL_SetSwapInterval(0);
     SDL_GL_GetDrawableSize(window->m_Window, &window->m_FrameWidth, &window->m_FrameHeight);
+    window->m_SurfaceWidth = window->m_FrameWidth;
+    window->m_SurfaceHeight = window->m_FrameHeight;
     const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
     window->m_RendererName = std::string(renderer ? renderer : "?") + ", " + (version ? version : "?");
@@ -292,6 +294,8 @@ bool Window::pumpEvents(NativeStage* stage) {
             break;
         case SDL_WINDOWEVENT:
             if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                if (m_IsHeadless)
+                    renewHeadlessSurface(event.window.data1, event.window.data2);
                 SDL_GL_GetDrawableSize(m_Window, &m_FrameWidth, &m_FrameHeight);
                 if (stage)
                     stage->resize(m_FrameWidth, m_FrameHeight);
@@ -354,6 +358,29 @@ bool Window::pumpEvents(NativeStage* stage) {
         }
     }
     return isOpen;
+}
+
+void Window::renewHeadlessSurface(int width, int height) {
+    // The offscreen driver's drawing surface keeps the size the window was
+    // made with: a window of the new size takes the context over.
+    if (width <= 0 || height <= 0 || (width == m_SurfaceWidth && height == m_SurfaceHeight))
+        return;
+    SDL_Window* renewed = SDL_CreateWindow(SDL_GetWindowTitle(m_Window), SDL_WINDOWPOS_CENTERED,
+                                           SDL_WINDOWPOS_CENTERED, width, height,
+                                           SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    if (!renewed || SDL_GL_MakeCurrent(renewed, m_GLContext) != 0) {
+        Log::warning("Window", std::string("the headless surface keeps its size: ") + SDL_GetError());
+        if (renewed)
+            SDL_DestroyWindow(renewed);
+        SDL_GL_MakeCurrent(m_Window, m_GLContext);
+        return;
+    }
+    SDL_DestroyWindow(m_Window);
+    m_Window = renewed;
+    m_SurfaceWidth = width;
+    m_SurfaceHeight = height;
+    // The old window's events (its id is gone) are of no use now.
+    SDL_FlushEvent(SDL_WINDOWEVENT);
 }
 
 void Window::postMouseMotion(int x, int y) {

@@ -103,6 +103,7 @@ public:
 
 private:
     Window() = default;
+    void renewHeadlessSurface(int width, int height);
 
     SDL_Window* m_Window = nullptr;
     void* m_GLContext = nullptr;
@@ -118,6 +119,9 @@ private:
     ScopedHook m_PumpHook;
     ScopedHook m_RenderHook;
     // The pointer as the posted events left it (motion carries the button state).
+    // The headless drawing surface's size (it does not follow the window by itself).
+    int m_SurfaceWidth = 0;
+    int m_SurfaceHeight = 0;
     bool m_IsPostedButtonDown = false;
     int m_PostedX = 0;
     int m_PostedY = 0;

@@ -125,9 +125,65 @@ void MainHud::constructed() {
     m_ListeningToDialogs = true;
 }
 
+namespace {
+
+// Where each child of a fitted art sat at the design size, so that a later
+// fit (the window resized) starts from the design again.
+struct MainHudDesignPlacement {
+    std::weak_ptr<rt::DisplayObject> child;
+    double x = 0;
+    double y = 0;
+    double scaleX = 1;
+    double scaleY = 1;
+};
+struct MainHudDesign {
+    std::weak_ptr<rt::Object> art;
+    std::vector<MainHudDesignPlacement> placements;
+};
+
+std::vector<MainHudDesign>& mainHudDesigns() {
+    static std::vector<MainHudDesign> designs;
+    return designs;
+}
+
+// Puts the art's children back at their design places; the first fit records them.
+void restoreDesignPlacements(rt::MovieClip& art) {
+    auto& designs = mainHudDesigns();
+    std::erase_if(designs, [](const MainHudDesign& design) { return design.art.expired(); });
+    const auto self = art.shared_from_this();
+    for (const MainHudDesign& design : designs) {
+        if (design.art.lock() != self)
+            continue;
+        for (const MainHudDesignPlacement& placement : design.placements) {
+            if (const auto child = placement.child.lock()) {
+                child->setX(placement.x);
+                child->setY(placement.y);
+                child->setScaleX(placement.scaleX);
+                child->setScaleY(placement.scaleY);
+            }
+        }
+        return;
+    }
+    MainHudDesign design;
+    design.art = self;
+    for (int i = 0; i < art.numChildren(); ++i) {
+        if (const auto& child = art.getChildAt(i))
+            design.placements.push_back({child, child->x(), child->y(), child->scaleX(), child->scaleY()});
+    }
+    designs.push_back(std::move(design));
+}
+
+} // namespace
+
+void MainHud::refitToStage() {
+    if (rt::MovieClip* art = getDisplayAsMainHud())
+        constrainChildrenToStage(art);
+}
+
 void MainHud::constrainChildrenToStage(rt::MovieClip* art) {
     if (!art)
         return;
+    restoreDesignPlacements(*art);
     const double s = Globals::s_GlobalScale;
     double W = 0;
     double H = 0;

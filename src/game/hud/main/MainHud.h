@@ -103,8 +103,10 @@ public:
     void removeBackdropOnMultipleDialogs();
     void checkCargo();
 
-    // Fits art designed for 1024 x 768 to the native stage (scale and anchors).
+    // Fits art designed for 1024 x 768 to the native stage (scale and anchors);
+    // again after the stage changed size, from the design places.
     static void constrainChildrenToStage(rt::MovieClip* art);
+    void refitToStage();
 
     // ---- state (read by tests and tools) ----
     TilePtr m_Tile;
