@@ -19,6 +19,7 @@
 #include <cmath>
 #include <filesystem>
 #include <iostream>
+#include <tuple>
 
 namespace client {
 
@@ -246,12 +247,33 @@ bool PlayDriver::runStep(const PlayStep& step) {
         m_Hand.tap(static_cast<int>(n[0]), static_cast<int>(n[1]));
         return true;
     case Kind::LongPress:
-        m_Hand.longPress(static_cast<int>(n[0]), static_cast<int>(n[1]));
+    case Kind::Drag: {
+        int x = 0;
+        int y = 0;
+        size_t next = 0;
+        if (step.word.empty()) {
+            x = static_cast<int>(n[0]);
+            y = static_cast<int>(n[1]);
+            next = 2;
+        } else {
+            const play::AimResult result = play::aimAt(step.word, m_Stage);
+            if (!result.aim) {
+                if (gaveUp())
+                    fail(&step, step.word + " within reach", result.failure);
+                return false;
+            }
+            std::tie(x, y) = m_Hand.toWindow(result.aim->x, result.aim->y);
+        }
+        if (step.kind == Kind::LongPress) {
+            m_Hand.longPress(x, y);
+        } else if (step.word.empty()) {
+            m_Hand.drag(x, y, static_cast<int>(n[2]), static_cast<int>(n[3]), n.size() > 4 ? n[4] : 300);
+        } else {
+            m_Hand.drag(x, y, x + static_cast<int>(n[next]), y + static_cast<int>(n[next + 1]),
+                        n.size() > next + 2 ? n[next + 2] : 300);
+        }
         return true;
-    case Kind::Drag:
-        m_Hand.drag(static_cast<int>(n[0]), static_cast<int>(n[1]), static_cast<int>(n[2]), static_cast<int>(n[3]),
-                    n.size() > 4 ? n[4] : 300);
-        return true;
+    }
     case Kind::Wheel:
         m_Hand.wheel(static_cast<int>(n[0]));
         return true;

@@ -137,6 +137,15 @@ std::optional<PlayStep> parseStep(std::string_view text, int32_t line, std::stri
                  "wait-mode, wait-dialog, press, expect-...)";
         return std::nullopt;
     }
+    // A long press or a drag may start on a target instead of a point:
+    // "long-press tile:habitat", "drag tile:habitat <dx> <dy> [ms]".
+    StepForm targeted = *form;
+    if ((form->kind == Kind::LongPress || form->kind == Kind::Drag) && words.size() >= 2 &&
+        !wholeNumber(words[1])) {
+        targeted.hasWord = true;
+        targeted.required = form->kind == Kind::Drag ? 2 : 0;
+        form = &targeted;
+    }
     PlayStep step;
     step.kind = form->kind;
     step.line = line;

@@ -13,7 +13,9 @@ namespace client {
 // comment), or the same steps joined by ";" on the command line:
 //   tap <x> <y>                      a press and release at that window point
 //   drag <x1> <y1> <x2> <y2> [ms]    a press, a move over ms (300), a release
+//   drag <target> <dx> <dy> [ms]     the same from where the target is (see press)
 //   long-press <x> <y>               a press held for a second
+//   long-press <target>
 //   wheel <steps>                    the mouse wheel (negative: towards the player)
 //   key <name>                       a key pressed and released (SDL's names: Escape, F11, Return)
 //   resize <w> <h>                   the window resized as a user's drag does
