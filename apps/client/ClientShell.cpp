@@ -23,6 +23,7 @@
 #include "rt/app/Application.h"
 #include "rt/app/Clock.h"
 #include "rt/app/Config.h"
+#include "rt/app/CrashReport.h"
 #include "rt/app/Log.h"
 #include "rt/display/DisplayObject.h"
 #include "rt/display/NativeLayerCompositor.h"
@@ -737,8 +738,14 @@ int runClient(const std::vector<std::string>& arguments, std::ostream& out, std:
         return kExitNoWindow;
     }
     rt::Log::configure();
+    rt::CrashReport::install("client", [] {
+        const char* mode = game::Game::getGameModeString(game::Game::gameMode());
+        return mode ? std::string(mode) : std::to_string(game::Game::gameMode());
+    });
     game::StarDoc::detectDevice();
-    return runGame(created.window, errors);
+    const int exitCode = runGame(created.window, errors);
+    rt::CrashReport::uninstall();
+    return exitCode;
 }
 
 } // namespace client

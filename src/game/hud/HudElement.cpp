@@ -170,6 +170,9 @@ void HudElement::cleanup() {
                          "did not clean up a listener of type: " + record.type);
     }
     cleanupChildren();
+    // Out of the tree: whatever still holds this element (a click in progress,
+    // the redraw queue) must not reach a parent that may go before it.
+    m_Parent = nullptr;
 }
 
 void HudElement::cleanupInternal() {

@@ -274,7 +274,9 @@ void InputManager::processEvent(gpu2d::events::Event& e) {
         for (const HandlerPtr& handler : pass) {
             if (!handler->func)
                 continue;
-            if (handler->func(e) == STOP_PROPAGATION)
+            // A copy: a handler that removes itself clears the stored function while it runs.
+            const HandlerFunction func = handler->func;
+            if (func(e) == STOP_PROPAGATION)
                 break;
         }
         if (auto* wrapped = dynamic_cast<engine::MouseEvent*>(&e); wrapped && wrapped->nativeEvent())

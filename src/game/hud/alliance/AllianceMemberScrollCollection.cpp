@@ -260,7 +260,7 @@ void AllianceMemberScrollCollection::selectMember(int32_t index) {
     }
     if (Globals::nativeStage && !m_StageListener)
         m_StageListener = Globals::nativeStage->addEventListener(
-            "mouseDown", [this](rt::Event& event) { onMouseDownStage(event); }, false, 1);
+            "mouseDown", rt::bind(this, &AllianceMemberScrollCollection::onMouseDownStage), false, 1);
 }
 
 void AllianceMemberScrollCollection::deselectMember() {

@@ -120,7 +120,7 @@ void CrystalSelectorInfo::onConfirmSellCrystal(int32_t result) {
     const auto self = shared_from_this();
     player->adjustGameVar("currency", crystal->getSellValue(), "sell crystal", rt::Value::null());
     BM::completeAppointment(tile, BM::kAppointmentTypeCrystalStorage, sold->getSlot());
-    if (auto* list = dynamic_cast<CrystalListVerticalCenterSelect*>(m_ParentScrollCollection))
+    if (auto list = std::dynamic_pointer_cast<CrystalListVerticalCenterSelect>(parentScrollCollection()))
         list->soldCrystal();
 }
 

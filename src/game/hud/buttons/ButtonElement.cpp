@@ -86,12 +86,12 @@ ButtonElement::DisplayPtr requireSprite(ButtonElement::DisplayPtr display) {
     return display;
 }
 
-ScrollCollection* enclosingScrollCollection(HudElement* parent) {
+std::weak_ptr<ScrollCollection> enclosingScrollCollection(HudElement* parent) {
     for (HudElement* element = parent; element; element = element->m_Parent) {
         if (auto* list = dynamic_cast<ScrollCollection*>(element))
-            return list;
+            return std::dynamic_pointer_cast<ScrollCollection>(list->weak_from_this().lock());
     }
-    return nullptr;
+    return {};
 }
 
 } // namespace
@@ -223,7 +223,16 @@ void ButtonElement::trigger() {
     if (!m_ClickFunction)
         throw rt::Error("ButtonElement.trigger: the button has no click function");
     rt::MouseEvent event(rt::MouseEvent::kMouseUp, true, false, NAN, NAN);
-    // A copy: the function may replace itself.
+    callClickFunction(event);
+}
+
+void ButtonElement::callClickFunction(rt::MouseEvent& event) {
+    std::vector<std::shared_ptr<rt::Object>> held;
+    for (HudElement* element = this; element; element = element->m_Parent) {
+        if (auto owner = element->weak_from_this().lock())
+            held.push_back(std::move(owner));
+    }
+    // A copy: the function may replace itself or clean the button up.
     const ClickFunction function = m_ClickFunction;
     function(event);
 }
@@ -272,8 +281,8 @@ void ButtonElement::onMouseDown(rt::Event& event) {
     }
     if (m_StopEventPropagation) {
         event.stopImmediatePropagation();
-        if (m_ParentScrollCollection)
-            m_ParentScrollCollection->startDragFromButtonAction();
+        if (const auto list = parentScrollCollection())
+            list->startDragFromButtonAction();
     }
 }
 
@@ -309,18 +318,19 @@ void ButtonElement::onMouseUp(rt::Event& event) {
                                                area.height + 2 * kButtonHitAreaBuffer)) {
         // Only a press the list took can have been a drag of it: a button beside the
         // list's press area (a list's own filter button) clicks as any other.
-        if (m_ParentScrollCollection && m_ParentScrollCollection->isMouseDown() &&
-            (!m_ParentScrollCollection->isClickTime() || m_ParentScrollCollection->isLargeDrag()))
+        if (const auto list = parentScrollCollection();
+            list && list->isMouseDown() && (!list->isClickTime() || list->isLargeDrag()))
             return;
         // The handler may clean this button up: keep it alive for the rest.
         auto self = std::static_pointer_cast<ButtonElement>(shared_from_this());
         engine::ButtonMouseEvent click(event.type(), self);
-        const ClickFunction function = m_ClickFunction;
         ++m_ClickCount;
-        function(click);
+        callClickFunction(click);
         event.stopImmediatePropagation();
-        if (m_ParentScrollCollection)
-            m_ParentScrollCollection->stopDragFromButtonAction();
+        // The click may have closed the list (a purchase closes the store): only
+        // a list still in use has its press ended here.
+        if (const auto list = parentScrollCollection(); list && !list->isCleanedUp())
+            list->stopDragFromButtonAction();
     }
     if (!m_SurpressEffect)
         onMouseUpEffect();

@@ -104,9 +104,13 @@ protected:
     void cleanupInternal() override;
     virtual void onMouseUpEffect();
 
+    // The list the button sits in, or null; the list may be gone once a click
+    // function ran (it may close what holds the list).
+    std::shared_ptr<ScrollCollection> parentScrollCollection() const { return m_ParentScrollCollection.lock(); }
+
     bool m_StopEventPropagation = true;
     bool m_ButtonDown = false;
-    ScrollCollection* m_ParentScrollCollection = nullptr;
+    std::weak_ptr<ScrollCollection> m_ParentScrollCollection;
 
 private:
     void init();
@@ -115,6 +119,9 @@ private:
     void onMouseMove(rt::Event& event);
     void scaleButtonDown();
     void scaleButtonRestore();
+    // Runs the click function with the button and every element above it held:
+    // a function that closes its dialog or list may still use them until it returns.
+    void callClickFunction(rt::MouseEvent& event);
     // Returns true when the press belongs to a running sweep.
     bool testingButtonPress();
 

@@ -316,7 +316,7 @@ void ChatScrollCollection::showMemberOptions(const MemberPtr& member) {
     }
     if (Globals::nativeStage && !m_StageListener)
         m_StageListener = Globals::nativeStage->addEventListener(
-            "mouseDown", [this](rt::Event& event) { onMouseDownStage(event); }, false, 1);
+            "mouseDown", rt::bind(this, &ChatScrollCollection::onMouseDownStage), false, 1);
 }
 
 void ChatScrollCollection::hideMemberOptions() {

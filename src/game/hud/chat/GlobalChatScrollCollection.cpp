@@ -458,7 +458,7 @@ void GlobalChatScrollCollection::hideGlobalChatOptions() {
 void GlobalChatScrollCollection::beginListen() {
     if (Globals::nativeStage && !m_StageListener)
         m_StageListener = Globals::nativeStage->addEventListener(
-            "mouseDown", [this](rt::Event& event) { onMouseDownStage(event); }, false, 1);
+            "mouseDown", rt::bind(this, &GlobalChatScrollCollection::onMouseDownStage), false, 1);
 }
 
 void GlobalChatScrollCollection::stopListen() {

@@ -51,9 +51,13 @@ void HudDragable::initBehaviour() {
     m_FinalObjectPosition = rt::Point();
     m_DeltaPosition = rt::Point();
     m_MouseDown = false;
-    m_ParentDialog = nullptr;
+    HudElement* root = nullptr;
     for (HudElement* element = m_Parent; element; element = element->m_Parent)
-        m_ParentDialog = element;
+        root = element;
+    const std::shared_ptr<HudElement> held =
+        root ? std::dynamic_pointer_cast<HudElement>(root->weak_from_this().lock()) : nullptr;
+    m_ParentDialog = held;
+    m_HasParentDialog = held != nullptr;
 }
 
 void HudDragable::enable() {
@@ -96,8 +100,12 @@ void HudDragable::onMouseUp(rt::Event& event) {
 }
 
 void HudDragable::startMouseDown() {
-    // A list inside a dialog that is not the active one takes no press.
-    if (auto* owner = dynamic_cast<dialog::Dialog*>(m_ParentDialog); owner && !owner->isActive())
+    // A list inside a dialog that is not the active one takes no press, nor
+    // one whose dialog is gone.
+    const std::shared_ptr<HudElement> root = m_ParentDialog.lock();
+    if (m_HasParentDialog && !root)
+        return;
+    if (auto* owner = dynamic_cast<dialog::Dialog*>(root.get()); owner && !owner->isActive())
         return;
     m_ClickPosition = stagePointer();
     if (m_ClickAreaRectangle && m_ClickAreaRectangle->contains(m_ClickPosition.x, m_ClickPosition.y)) {
@@ -189,17 +197,21 @@ void HudDragable::startDragTransfer() {
     startDrag();
 }
 
+// The callbacks run from copies: an owner that cleans this element up from
+// inside one drops the stored function while it runs.
 void HudDragable::fireDragCallback() {
     if (m_DragCallback) {
         const rt::Point pointer = stagePointer();
-        m_DragCallback(pointer.x, pointer.y);
+        const PointCallback callback = m_DragCallback;
+        callback(pointer.x, pointer.y);
     }
 }
 
 void HudDragable::fireDropCallback() {
     if (m_DropCallback) {
         const rt::Point pointer = stagePointer();
-        m_DropCallback(pointer.x, pointer.y);
+        const PointCallback callback = m_DropCallback;
+        callback(pointer.x, pointer.y);
     }
 }
 

@@ -97,7 +97,9 @@ protected:
     rt::Point m_DeltaPosition;
     int32_t m_LastDownEvent = 0;
     std::shared_ptr<rt::DisplayObject> m_DragObject;
-    HudElement* m_ParentDialog = nullptr;
+    // The root element above this one (its dialog), held weakly: a callback may close it.
+    std::weak_ptr<HudElement> m_ParentDialog;
+    bool m_HasParentDialog = false;
     PointCallback m_DragCallback;
     PointCallback m_DropCallback;
     std::optional<rt::Rectangle> m_ClickAreaRectangle;

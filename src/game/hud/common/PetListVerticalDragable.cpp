@@ -233,7 +233,9 @@ void PetListVerticalDragable::fireDragCallback() {
         return;
     if (const PetPtr pet = sideDragPet()) {
         const rt::Point pointer = dragablePointer();
-        m_PetDragCallback(pet, pointer.x, pointer.y);
+        // A copy: the owner may clean this list up from inside its callback.
+        const PetPointCallback callback = m_PetDragCallback;
+        callback(pet, pointer.x, pointer.y);
     }
 }
 
@@ -242,7 +244,9 @@ void PetListVerticalDragable::fireDropCallback() {
         return;
     if (const PetPtr pet = sideDragPet()) {
         const rt::Point pointer = dragablePointer();
-        m_PetDropCallback(pet, pointer.x, pointer.y);
+        // A copy: the owner may clean this list up from inside its callback.
+        const PetPointCallback callback = m_PetDropCallback;
+        callback(pet, pointer.x, pointer.y);
     }
 }
 
@@ -330,7 +334,9 @@ void PetProfileIconDragable::fireDragCallback() {
         return;
     if (const PetPtr pet = shownPet()) {
         const rt::Point pointer = dragablePointer();
-        m_PetDragCallback(pet, pointer.x, pointer.y);
+        // A copy: the owner may clean this list up from inside its callback.
+        const PetPointCallback callback = m_PetDragCallback;
+        callback(pet, pointer.x, pointer.y);
     }
 }
 
@@ -339,7 +345,9 @@ void PetProfileIconDragable::fireDropCallback() {
         return;
     if (const PetPtr pet = shownPet()) {
         const rt::Point pointer = dragablePointer();
-        m_PetDropCallback(pet, pointer.x, pointer.y);
+        // A copy: the owner may clean this list up from inside its callback.
+        const PetPointCallback callback = m_PetDropCallback;
+        callback(pet, pointer.x, pointer.y);
     }
 }
 

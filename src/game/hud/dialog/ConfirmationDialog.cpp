@@ -93,6 +93,8 @@ void ConfirmationDialog::close() {
     // The callback runs once, inside the first close only.
     if (isClosed())
         return;
+    // The callback may let go of this dialog's last owner; the close goes on after it.
+    const auto keepAlive = weak_from_this().lock();
     sendCallBackInternal();
     m_CallbackParams = rt::Value::null();
     Dialog::close();
