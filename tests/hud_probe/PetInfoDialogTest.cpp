@@ -364,7 +364,9 @@ TEST_F(PetInfoDialogTest, OnePetStepsToItselfAndAPendingSkillChoiceOpens) {
     game::hud::HudManager::update();
     EXPECT_EQ(queued(), std::vector<std::string>{"PetInfoDialog"});
 
-    pet(0)->setEvolutionSkillOption(0, "");
+    // Evolved, the pet owes the choice of evolution 1 (the base form offers none).
+    pet(0)->setEvolutionStage(1);
+    pet(0)->setEvolutionSkillOption(1, "");
     ASSERT_TRUE(pet(0)->hasUndeterminedEvolutionSkillOption(-1));
     card->onNextPetRight();
     const auto names = queued();

@@ -468,6 +468,38 @@ TEST_F(PetSkillsDialogTest, ThePetCardWaitsForTheChoice) {
     EXPECT_EQ(pet(1)->getEvolutionSkillOption(1), "a");
 }
 
+TEST_F(PetSkillsDialogTest, APendingChoiceCanBeLeftWithTheBackKeyAndABaseFormOwesNone) {
+    // A new pet of every bundled species opens its card at once.
+    DialogManager::reset();
+    HudCreationManager::petInfoDialog(game::hud::dialog::PetInfoDialog::kPetInfoTypeNormal, pet(0), nullptr, 0);
+    EXPECT_EQ(queued(), std::vector<std::string>{"PetInfoDialog"});
+    DialogManager::reset();
+
+    // The back key leaves the choice: nothing stored, neither it nor the card comes back.
+    auto first = HudCreationManager::petInfoDialog(game::hud::dialog::PetInfoDialog::kPetInfoTypeNormal, pet(1),
+                                                   nullptr, 0);
+    m_Skills = std::dynamic_pointer_cast<PetSkillsDialog>(first);
+    ASSERT_TRUE(m_Skills);
+    game::hud::HudManager::update();
+    ASSERT_EQ(DialogManager::getActive(), static_cast<managers::ManagedDialog*>(m_Skills.get()));
+    DialogManager::onAndroidBackButton();
+    EXPECT_TRUE(m_Skills->isClosed());
+    EXPECT_TRUE(m_Skills->wasLeft());
+    EXPECT_TRUE(queued().empty());
+    EXPECT_EQ(pet(1)->getEvolutionSkillOption(1), "");
+    EXPECT_TRUE(pet(1)->hasUndeterminedEvolutionSkillOption(-1)) << "asked again next time";
+
+    // Next time the choice is made.
+    m_Skills = std::dynamic_pointer_cast<PetSkillsDialog>(
+        HudCreationManager::petInfoDialog(game::hud::dialog::PetInfoDialog::kPetInfoTypeNormal, pet(1), nullptr, 0));
+    ASSERT_TRUE(m_Skills);
+    game::hud::HudManager::update();
+    press(option("b$1"));
+    confirm();
+    EXPECT_EQ(pet(1)->getEvolutionSkillOption(1), "b");
+    EXPECT_EQ(queued(), std::vector<std::string>{"PetInfoDialog"});
+}
+
 TEST_F(PetSkillsDialogTest, TheLightCardShowsAnyCreatureReadOnly) {
     const auto open = [](const std::shared_ptr<engine::Monster>& monster) {
         auto card = HudCreationManager::petInfoLightDialog(monster);

@@ -74,8 +74,13 @@ HudCreationManager::DialogPtr HudCreationManager::petInfoDialog(int32_t dialogTy
             const auto holder = wait;
             const rt::EventListener self = std::move(holder->listener);
             holder->listener = nullptr;
-            if (auto* closed = dynamic_cast<dialog::Dialog*>(event.target()))
+            auto* closed = dynamic_cast<dialog::Dialog*>(event.target());
+            if (closed)
                 closed->removeEventListener(dialog::Dialog::kEventTypeClose, self);
+            // Left with the back key: the player put the choice off, so
+            // neither the choice nor the card comes back now.
+            if (const auto* skills = dynamic_cast<const dialog::PetSkillsDialog*>(closed); skills && skills->wasLeft())
+                return;
             petInfoDialog(type, heldPet, heldTile, heldExtra);
         };
         skills->addEventListener(dialog::Dialog::kEventTypeClose, wait->listener);

@@ -163,7 +163,11 @@ TEST_F(CreatureContentTest, EveryReferenceOfABeastResolves) {
             EXPECT_TRUE(texted(stage->m_NameTag)) << stage->m_NameTag;
             for (const auto* list : {&stage->m_OptionASkillIds, &stage->m_OptionBSkillIds}) {
                 const auto ids = creatureContentIds(*list);
-                EXPECT_FALSE(ids.empty());
+                // The base form is no evolution: its skills are the innate ones, with no choice.
+                if (stageIndex == 0)
+                    EXPECT_TRUE(ids.empty()) << "the base form offers a choice";
+                else
+                    EXPECT_FALSE(ids.empty());
                 skills.insert(skills.end(), ids.begin(), ids.end());
             }
             for (int32_t lootId : creatureContentIds(stage->m_RequiredLootIds))

@@ -14,9 +14,13 @@
 #include "engine/defs/CampaignBattleTag.h"
 #include "engine/defs/Defs.h"
 #include "engine/defs/Macro.h"
+#include "engine/defs/TagListFields.h"
+#include "engine/creatures/vo/SpawnInfoVO.h"
 #include "engine/util/Rand.h"
 #include "managers/combat/CampaignManager.h"
 #include "support/BundledContent.h"
+#include "CampaignFakes.h"
+#include "engine/defs/CampaignPlanetTag.h"
 #include "support/FakeCreaturePlayer.h"
 
 #include <gtest/gtest.h>
@@ -85,6 +89,46 @@ TEST_F(TutorialBattlesContentTest, BattleTwoHasAnEnemyEachStarterBeatsAndBattleF
             }
             EXPECT_GE(enemies, 2) << "starter " << starter;
             EXPECT_GE(beatenInFour, 1) << "starter " << starter;
+        }
+    }
+}
+
+TEST_F(TutorialBattlesContentTest, EveryPlanetOfferedToANewPlayerStartsWithTheStarterAlone) {
+    // Nothing won yet: the planets a new player may open.
+    vex::test::FakeCampaignPlayer newcomer;
+    std::vector<std::shared_ptr<engine::CampaignPlanetTag>> offered;
+    for (const auto& planet : managers::CampaignManager::planetTags()) {
+        ASSERT_TRUE(planet);
+        // A planet without battles would open as new and offer nothing to fight.
+        EXPECT_FALSE(engine::TagListFields::numbers(planet->m_BattleIds).empty()) << "planet " << planet->id;
+        if (managers::CampaignManager::isUnlocked(newcomer, *planet))
+            offered.push_back(planet);
+    }
+    ASSERT_FALSE(offered.empty());
+    for (const auto& planet : offered) {
+        // Every battle of the planet, with each starter as the player's one creature.
+        for (const double id : engine::TagListFields::numbers(planet->m_BattleIds)) {
+            const auto battleId = static_cast<int32_t>(id);
+            const auto battle = managers::CampaignManager::getBattleTagById(battleId);
+            ASSERT_TRUE(battle) << battleId;
+            for (const int32_t starter : engine::MonsterTag::STARTER_PET_IDS) {
+                const vex::test::FakeCreaturePlayer player(
+                    {std::make_shared<engine::Pet>(managers::MonsterManager::getTagById(starter), 1, rt::Value::null())});
+                for (uint32_t seed = 1; seed <= 3; ++seed) {
+                    engine::Rand rand(seed);
+                    managers::CampaignManager::MonsterList enemies;
+                    EXPECT_NO_THROW(enemies = managers::CampaignManager::createMonstersFromBattleTag(*battle, &player,
+                                                                                                     &rand, false))
+                        << "planet " << planet->id << " battle " << battleId << " starter " << starter;
+                    size_t standing = 0;
+                    for (const auto& monster : enemies)
+                        standing += monster ? 1 : 0;
+                    EXPECT_EQ(standing, engine::TagListFields::records<managers::vo::SpawnInfoVO>(battle->m_SpawnInfo,
+                                                                                                   "m_SpawnInfo", "test")
+                                            .size())
+                        << "planet " << planet->id << " battle " << battleId << " starter " << starter;
+                }
+            }
         }
     }
 }

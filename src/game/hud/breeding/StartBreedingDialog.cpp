@@ -202,6 +202,17 @@ void StartBreedingDialog::checkNewSelection() {
     }
 }
 
+double StartBreedingDialog::drawChance(const utils::RollTable& table, size_t position) {
+    const auto& entries = table.getTable();
+    if (position >= entries.size())
+        return 0;
+    // A draw above an entry's threshold and not above the next one's lands on
+    // it; the first entry takes everything from 0 on.
+    const double lower = position == 0 ? 0 : entries[position].chanceThresh;
+    const double upper = position + 1 < entries.size() ? entries[position + 1].chanceThresh : 1;
+    return std::clamp(std::min(upper, 1.0) - std::max(lower, 0.0), 0.0, 1.0) * 100;
+}
+
 void StartBreedingDialog::checkPetsSelected() {
     const PetPtr right = selectedPet(kSelectorRight);
     const PetPtr left = selectedPet(kSelectorLeft);
@@ -247,7 +258,7 @@ void StartBreedingDialog::checkPetsSelected() {
         breedingShow(bar, true);
         breedingShow(text, true);
         const auto& entry = rarityEntries[row];
-        bar->updateBarWithValue(0, 100, entry.chance);
+        bar->updateBarWithValue(0, 100, drawChance(rarities, row));
         bar->colorBar(getBarColorFromRarity(entry.index));
         const auto rarity = managers::MonsterRarityManager::getRarity(rt::Value(entry.index));
         text->setText(rarity ? rarity->m_Name : std::string());

@@ -2,7 +2,9 @@
 
 #include "game/hud/dialog/ConfirmationDialog.h"
 #include "game/hud/dialog/Dialog.h"
+#include "utils/RollTable.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -49,6 +51,10 @@ public:
 
     // The bar colour of an offspring rarity (by its stored name).
     static uint32_t getBarColorFromRarity(int32_t rarityId);
+    // The percent chance a built table's draw lands on the entry at `position`:
+    // its band between the thresholds, which is the stored chance except where
+    // the chances do not add up to 100 (the most likely entry takes the rest).
+    static double drawChance(const utils::RollTable& table, size_t position);
     // The habitat pets that can breed, rarer first, equal rarities by species id.
     static std::vector<PetPtr> breedingCandidates();
 

@@ -8,6 +8,10 @@
 #include "game/hud/common/HudImage.h"
 #include "rt/app/Log.h"
 #include "rt/display/DisplayObjectContainer.h"
+#include "rt/display/MovieClip.h"
+
+#include <set>
+#include <string>
 
 namespace game::hud {
 
@@ -22,6 +26,23 @@ constexpr const char* kRewardImageRightClaw = "TalismanRightClawMC";
 RT_DEFINE_CLASS(RewardImage, "com.vexmoor.game.hud.common", HudElement, [](rt::ClassBuilder<RewardImage>&) {})
 
 RewardImage::~RewardImage() = default;
+
+void RewardImage::showRewardFrame(rt::MovieClip& clip, std::string_view label) {
+    if (clip.hasLabel(label)) {
+        clip.gotoAndStop(label);
+        return;
+    }
+    static std::set<std::string, std::less<>> s_Reported;
+    if (s_Reported.find(label) == s_Reported.end()) {
+        s_Reported.emplace(label);
+        rt::Log::warning(kRewardImageLog, "no reward frame \"" + std::string(label) + "\" in " + clip.name() +
+                                              ": the fallback frame stands in");
+    }
+    if (clip.hasLabel(kFallbackFrame))
+        clip.gotoAndStop(kFallbackFrame);
+    else
+        clip.gotoAndStop(1);
+}
 
 void RewardImage::initVariablesInternal() {
     const auto reward = getValue(HudVariableManager::kValueReward).as<engine::RewardTag>();

@@ -2,6 +2,7 @@
 
 #include "engine/defs/loot/RewardTag.h"
 #include "game/hud/HudVariableManager.h"
+#include "game/hud/common/RewardImage.h"
 #include "game/hud/common/HudText.h"
 #include "rt/display/DisplayObjectContainer.h"
 #include "rt/display/MovieClip.h"
@@ -79,14 +80,9 @@ void DailyBonusChest::updateDailyBonusDisplay() {
     auto image =
         std::dynamic_pointer_cast<rt::MovieClip>(dailyBonusChestChild(m_DailyBonus.get(), "rewardImage"));
     switch (m_Goodies->m_Type) {
-    case engine::RewardTag::kRewardTypeLoot:
-        if (image)
-            image->gotoAndStop("special");
-        addVariable(rt::Value(m_Goodies), HudVariableManager::kValueReward);
-        break;
     case engine::RewardTag::kRewardTypeGameVar: {
         if (image)
-            image->gotoAndStop(std::string_view(m_Goodies->m_GameVar));
+            RewardImage::showRewardFrame(*image, m_Goodies->m_GameVar);
         const auto field = dailyBonusChestChild(m_DailyBonus.get(), "rewardText");
         const std::string value = std::to_string(m_Goodies->getValue());
         if (auto text = dailyBonusChestTextOf(*this, field.get()))
@@ -96,6 +92,11 @@ void DailyBonusChest::updateDailyBonusDisplay() {
         break;
     }
     default:
+        // Eggs, crystals, talismans, runes and items: the generic picture, the
+        // reward bound for whatever in the art shows it.
+        if (image)
+            RewardImage::showRewardFrame(*image, RewardImage::kFallbackFrame);
+        addVariable(rt::Value(m_Goodies), HudVariableManager::kValueReward);
         break;
     }
 }

@@ -6,6 +6,7 @@
 #include "engine/defs/loot/RewardTag.h"
 #include "engine/util/Utils.h"
 #include "game/hud/HudVariableManager.h"
+#include "game/hud/common/RewardImage.h"
 #include "managers/events/SkillPointManager.h"
 #include "managers/loot/LootManager.h"
 #include "managers/sound/SoundManager.h"
@@ -109,8 +110,8 @@ void CompleteMissionDialog::showRewards() {
         return;
     const auto part = [container](std::string_view name) { return container->getChildByName(name); };
     const auto showFrame = [](const std::shared_ptr<rt::DisplayObject>& display, std::string_view label) {
-        if (auto* clip = dynamic_cast<rt::MovieClip*>(display.get()); clip && clip->hasLabel(label))
-            clip->gotoAndStop(label);
+        if (auto* clip = dynamic_cast<rt::MovieClip*>(display.get()))
+            RewardImage::showRewardFrame(*clip, label);
     };
     const auto hide = [](const std::shared_ptr<rt::DisplayObject>& display) {
         if (display)

@@ -41,7 +41,8 @@ void PetSkillsDialog::initVariablesInternal() {
     Dialog::initVariablesInternal();
 }
 
-// The confirm is the only way out: it commits, so the plain close is not wired.
+// The confirm commits and closes, so the plain close is not wired to it; the
+// back key leaves without a choice.
 void PetSkillsDialog::initClose() {
     m_CloseButton = findButton("ConfirmButtonMC");
     if (m_CloseButton)
@@ -150,6 +151,13 @@ void PetSkillsDialog::confirmEvoSkillOption(rt::MouseEvent&) {
         if (!player->hasOwnedMonsterByIdAndEvolution(pet->id(), pet->getEvolutionStage()))
             player->setMonsterEncounterDataOwned(pet->id(), pet->getEvolutionStage());
     }
+    close();
+}
+
+void PetSkillsDialog::onAndroidBackButton() {
+    if (isClosed())
+        return;
+    m_Left = true;
     close();
 }
 

@@ -17,7 +17,8 @@ namespace game::hud::dialog {
 // choice made, faded; unreached ones are faded and take no clicks. The one
 // button (the confirm) stores the picks on the pet, marks the bestiary's
 // owned bit of the pet's form and closes; with nothing to pick it says so
-// and stays open.
+// and stays open. Escape (the back key) leaves without storing anything:
+// the choice waits for the next time the pet is opened.
 class PetSkillsDialog : public Dialog {
     RT_DECLARE_CLASS(PetSkillsDialog)
 public:
@@ -32,6 +33,10 @@ public:
 
     void onButtonClicked(rt::MouseEvent& event);
     void confirmEvoSkillOption(rt::MouseEvent& event);
+    void onAndroidBackButton() override;
+    // Closed by the back key, nothing stored: whoever waits for the choice
+    // does not ask again.
+    bool wasLeft() const { return m_Left; }
 
 protected:
     void initVariablesInternal() override;
@@ -45,6 +50,7 @@ private:
     PetPtr m_Pet;
     std::shared_ptr<ButtonElement> m_SelectedOptionOne;
     std::shared_ptr<ButtonElement> m_SelectedOptionTwo;
+    bool m_Left = false;
 };
 
 } // namespace game::hud::dialog

@@ -7,6 +7,9 @@
 #include "game/game/hud/EconomyDialogsFixture.h"
 
 #include "engine/creatures/Pet.h"
+#include "engine/creatures/MonsterRarityManager.h"
+#include "engine/creatures/MonsterTag.h"
+#include "engine/creatures/MonsterManager.h"
 #include "engine/defs/vo/EggDataVO.h"
 #include "game/hud/MonsterBinding.h"
 #include "game/hud/breeding/NewEggDialog.h"
@@ -21,6 +24,7 @@
 
 #include <algorithm>
 #include <map>
+#include <tuple>
 
 namespace vex::test {
 namespace {
@@ -256,7 +260,7 @@ TEST_F(BreedingDialogsTest, TheSelectionDecidesTheStartTheTimeTheElementsAndTheC
         const auto& entry = table.getTable()[row];
         const auto rarity = managers::MonsterRarityManager::getRarity(rt::Value(entry.index));
         EXPECT_EQ(shown[row].name, rarity->m_Name) << "as stored";
-        EXPECT_NEAR(shown[row].fill, entry.chance / 100, 0.02) << rarity->m_Name;
+        EXPECT_NEAR(shown[row].fill, dlg::StartBreedingDialog::drawChance(table, row) / 100, 0.02) << rarity->m_Name;
         EXPECT_EQ(shown[row].colour, dlg::StartBreedingDialog::getBarColorFromRarity(entry.index)) << rarity->m_Name;
     }
     // Elements: at most four, in table order, never shown by a parent's own id when unseen.
@@ -275,6 +279,59 @@ TEST_F(BreedingDialogsTest, TheSelectionDecidesTheStartTheTimeTheElementsAndTheC
     const std::string now = elements(*dialog);
     EXPECT_EQ(now.substr(0, now.find(',')), std::to_string(first));
     dialog->close();
+}
+
+TEST_F(BreedingDialogsTest, TheBundledOffspringChancesAddUpAndTheBarsShowWhatTheRollDraws) {
+    // One species of each rarity of the bundled content.
+    std::vector<managers::BreedingManager::TagPtr> kinds;
+    for (int32_t id : managers::MonsterRarityManager::getAllIds()) {
+        for (const auto& tag : managers::MonsterManager::tags()) {
+            if (tag && tag->getRarityId() == id && tag->isLive) {
+                kinds.push_back(tag);
+                break;
+            }
+        }
+    }
+    ASSERT_EQ(kinds.size(), managers::MonsterRarityManager::getAllIds().size());
+    for (const auto& one : kinds) {
+        for (const auto& two : kinds) {
+            for (int32_t level = 1; level <= 25; ++level) {
+                for (int32_t playerLevel : {1, 10, 35, 70}) {
+                    double total = 0;
+                    for (const auto& [id, weight] :
+                         managers::BreedingManager::getChildRarityWeights(one, two, level, 26 - level, playerLevel))
+                        total += weight;
+                    ASSERT_NEAR(total, 100, 1e-6) << one->id << " x " << two->id << " at " << level << ", player "
+                                                  << playerLevel;
+                }
+            }
+        }
+    }
+    // Drawn 10,000 times over draws spread evenly across [0, 1), each rarity
+    // comes out as often as its bar says.
+    for (const auto& one : kinds) {
+        for (const auto& two : kinds) {
+            for (const auto& [levelOne, levelTwo, playerLevel] :
+                 std::vector<std::tuple<int32_t, int32_t, int32_t>>{{1, 1, 1}, {13, 5, 20}, {25, 25, 70}}) {
+                auto table =
+                    managers::BreedingManager::getChildRarityRollTableByTag(one, two, levelOne, levelTwo, playerLevel);
+                std::map<int32_t, int> drawn;
+                constexpr int kDraws = 10000;
+                for (int draw = 0; draw < kDraws; ++draw)
+                    ++drawn[table.roll(rt::Value::null(), [draw] { return (draw + 0.5) / kDraws; })];
+                double shownTotal = 0;
+                for (size_t row = 0; row < table.getTable().size(); ++row) {
+                    const int32_t rarity = table.getTable()[row].index;
+                    const double shown = dlg::StartBreedingDialog::drawChance(table, row);
+                    shownTotal += shown;
+                    EXPECT_NEAR(100.0 * drawn[rarity] / kDraws, shown, 1.0)
+                        << one->id << " x " << two->id << " at " << levelOne << "/" << levelTwo << ", player "
+                        << playerLevel << ": rarity " << rarity;
+                }
+                EXPECT_NEAR(shownTotal, 100, 1e-6);
+            }
+        }
+    }
 }
 
 TEST_F(BreedingDialogsTest, RarityColoursFollowTheStoredNames) {

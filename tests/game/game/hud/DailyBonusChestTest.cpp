@@ -1,11 +1,16 @@
 #include "game/game/hud/HomeScreenFixture.h"
 
 #include "engine/defs/loot/RewardTag.h"
+#include "game/hud/common/RewardImage.h"
+#include "game/hud/common/StarRewardImage.h"
 #include "game/hud/main/DailyBonusChest.h"
+#include "rt/app/Log.h"
 #include "rt/display/MovieClip.h"
+#include "rt/display/Sprite.h"
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace {
@@ -99,6 +104,66 @@ TEST_F(DailyBonusChestTest, TheRewardGrowsOutOfTheChestFromFrameFiveAndTheChestS
     const auto& box = *chest->m_DailyChest;
     EXPECT_NEAR(bonus.x() + bonus.width() / 2, box.x() + box.width() / 2, 1e-9);
     EXPECT_NEAR(bonus.y() + bonus.height() / 2, box.y() + box.height() / 2, 1e-9);
+}
+
+TEST_F(DailyBonusChestTest, EveryRewardKindIsShownByEveryRewardWidgetAndAMissingFrameFallsBackOnce) {
+    using engine::RewardTag;
+    struct Kind {
+        const char* name;
+        int32_t type;
+        const char* gameVar;
+        const char* frame; // the chest's picture frame
+    };
+    const std::vector<Kind> kinds = {
+        {"lunar", RewardTag::kRewardTypeGameVar, "currency", "currency"},
+        {"dust", RewardTag::kRewardTypeGameVar, "dust", "special"},
+        {"star gems", RewardTag::kRewardTypeGameVar, "currency2", "currency2"},
+        {"fuel", RewardTag::kRewardTypeGameVar, "fuel", "fuel"},
+        {"egg", RewardTag::kRewardTypeEgg, "", "special"},
+        {"crystal", RewardTag::kRewardTypeCrystal, "", "special"},
+        {"talisman", RewardTag::kRewardTypeTalisman, "", "special"},
+        {"rune", RewardTag::kRewardTypeLoot, "", "special"},
+        {"item", RewardTag::kRewardTypeLootTable, "", "special"},
+    };
+    std::vector<std::string> warnings;
+    const auto previous = rt::Log::setSink([&warnings](rt::LogLevel level, std::string_view, std::string_view line) {
+        if (level >= rt::LogLevel::Warning && line.find("reward frame") != std::string_view::npos)
+            warnings.emplace_back(line);
+    });
+    std::vector<size_t> afterRound;
+    for (int round = 0; round < 2; ++round) {
+        for (const Kind& kind : kinds) {
+            const auto tag = reward(kind.type, kind.gameVar, 40);
+            std::shared_ptr<DailyBonusChest> chest;
+            ASSERT_NO_THROW(chest = chestWith(tag)) << kind.name;
+            ASSERT_TRUE(chest) << kind.name;
+            EXPECT_EQ(image(*chest).currentFrameLabel(), kind.frame) << kind.name;
+            ASSERT_NO_THROW(chest->showReward()) << kind.name;
+            for (int frame = 0; frame < 14; ++frame)
+                m_Stage->runFrameEvents();
+            chest->cleanup();
+            for (const char* symbol : {"RewardImageMC", "StarRewardImageMC"}) {
+                game::hud::HudVariableManager::addToHash(game::hud::HudVariableManager::kValueReward, rt::Value(tag));
+                std::shared_ptr<game::hud::HudElement> widget;
+                if (std::string_view(symbol) == "RewardImageMC")
+                    ASSERT_NO_THROW(widget = build<game::hud::RewardImage>(symbol)) << kind.name << " " << symbol;
+                else
+                    ASSERT_NO_THROW(widget = build<game::hud::StarRewardImage>(symbol)) << kind.name << " " << symbol;
+                ASSERT_TRUE(widget) << kind.name << " " << symbol;
+                ASSERT_NO_THROW(widget->updateDisplay()) << kind.name << " " << symbol;
+                widget->cleanup();
+            }
+            game::hud::HudVariableManager::removeHashValue(game::hud::HudVariableManager::kValueReward);
+        }
+        afterRound.push_back(warnings.size());
+    }
+    rt::Log::setSink(previous);
+    // Dust, the one game variable without a picture: logged the first time the
+    // program met it (perhaps in an earlier test), never again.
+    EXPECT_LE(afterRound[0], 1u);
+    EXPECT_EQ(afterRound[1], afterRound[0]);
+    for (const auto& line : warnings)
+        EXPECT_NE(line.find("\"dust\""), std::string::npos) << line;
 }
 
 } // namespace

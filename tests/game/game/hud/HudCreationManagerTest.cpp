@@ -456,7 +456,22 @@ TEST_F(HudCreationManagerTest, ARareEggShowsItsTutorialOnceACommonOneNone) {
 
 TEST_F(HudCreationManagerTest, AMissingSkillChoiceComesBeforeThePetCardUntilItIsMade) {
     startCreatures();
+    // Every species of the bundled content: a new pet has no choice to make
+    // (the base form offers none), so its card opens at once.
+    for (const auto& tag : managers::MonsterManager::tags()) {
+        auto hatchling = std::make_shared<engine::Pet>(tag, 1, rt::Value::null());
+        EXPECT_FALSE(hatchling->hasUndeterminedEvolutionSkillOption(-1)) << "species " << tag->id;
+    }
+    auto hatchling = std::make_shared<engine::Pet>(managers::MonsterManager::getTagByID(21), 1, rt::Value::null());
+    auto card = HudCreationManager::petInfoDialog(dlg::PetInfoDialog::kPetInfoTypeNormal, hatchling, nullptr, 0);
+    ASSERT_TRUE(card);
+    EXPECT_EQ(card->dialogClassName(), "PetInfoDialog") << "a new pet's card";
+    DialogManager::reset();
+    m_HandOvers.clear();
+
+    // Evolved once, the pet owes the choice of evolution 1.
     auto pet = std::make_shared<engine::Pet>(managers::MonsterManager::getTagByID(21), 1, rt::Value::null());
+    pet->setEvolutionStage(1);
     ASSERT_TRUE(pet->hasUndeterminedEvolutionSkillOption(-1));
     auto first =
         HudCreationManager::petInfoDialog(dlg::PetInfoDialog::kPetInfoTypeWithTraining, pet, nullptr, 7);
@@ -468,7 +483,7 @@ TEST_F(HudCreationManagerTest, AMissingSkillChoiceComesBeforeThePetCardUntilItIs
         << "closed without a choice: asked again";
     auto second = DialogManager::queueSnapshot()[0];
     EXPECT_NE(second.get(), static_cast<managers::ManagedDialog*>(first.get()));
-    pet->setEvolutionSkillOption(0, "a");
+    pet->setEvolutionSkillOption(1, "a");
     second->close();
     ASSERT_EQ(queued(), std::vector<std::string>{"PetInfoDialog"});
     auto reopened = std::dynamic_pointer_cast<dlg::PetInfoDialog>(DialogManager::queueSnapshot()[0]);
@@ -489,11 +504,10 @@ TEST_F(HudCreationManagerTest, AMissingSkillChoiceComesBeforeThePetCardUntilItIs
         std::make_shared<engine::Pet>(managers::MonsterManager::getTagByID(201), 1, rt::Value::null());
     auto ready = std::make_shared<engine::Pet>(managers::MonsterManager::getTagByID(201),
                                                probe->getMaxLevelForEvolutionStage() + 1, rt::Value::null());
-    ready->setEvolutionSkillOption(0, "a");
-    ASSERT_FALSE(ready->hasUndeterminedEvolutionSkillOption(-1));
+    ASSERT_FALSE(ready->hasUndeterminedEvolutionSkillOption(-1)) << "a base form owes no choice";
     ASSERT_TRUE(ready->mustEvolve());
-    auto card = HudCreationManager::petInfoDialog(dlg::PetInfoDialog::kPetInfoTypeNormal, ready, nullptr, 0);
-    EXPECT_EQ(card->dialogClassName(), "PetInfoDialog");
+    auto readyCard = HudCreationManager::petInfoDialog(dlg::PetInfoDialog::kPetInfoTypeNormal, ready, nullptr, 0);
+    EXPECT_EQ(readyCard->dialogClassName(), "PetInfoDialog");
     EXPECT_EQ(calls("showTutorialDialog 462").size(), 1u) << "the evolution-mode card";
 
     DialogManager::reset();

@@ -565,8 +565,10 @@ TEST_F(PetEmblemsTest, EmblemButtonsShowAnAllianceOnlyForAMember) {
 // ---- attack shape ---------------------------------------------------------------------------
 
 TEST_F(PetEmblemsTest, TheAttackShapeShowsTheIndexThenTheOverriderThenThePetsSkills) {
+    // Evolved once: the choice of evolution 1 brings the shaped skill.
     const auto shapeFour = pet(kEmblemShapeFour, 1);
-    shapeFour->setEvolutionSkillOption(0, "a");
+    shapeFour->setEvolutionStage(1);
+    shapeFour->setEvolutionSkillOption(1, "a");
     ASSERT_TRUE(shapeFour->getAttackShapeFromSkills());
     ASSERT_EQ(shapeFour->getAttackShapeFromSkills()->m_Id, 4);
     const auto plain = pet(kEmblemFlame, 1);
@@ -609,12 +611,13 @@ TEST_F(PetEmblemsTest, TheAttackShapeShowsTheIndexThenTheOverriderThenThePetsSki
 
 TEST_F(PetEmblemsTest, TheAttackShapeRedrawsWhenThePetsSkillsChange) {
     const auto shapeFive = pet(kEmblemShapeFive, 1);
+    shapeFive->setEvolutionStage(1);
     auto icon = widget<game::hud::AttackShapeIcon>("ShapeAttackFormationsMC", "shape",
                                                    {{"pet", MonsterBinding::of(shapeFive)}});
     ASSERT_TRUE(icon);
     game::hud::HudManager::update();
     EXPECT_EQ(icon->label(), "none");
-    shapeFive->setEvolutionSkillOption(0, "a");
+    shapeFive->setEvolutionSkillOption(1, "a");
     game::hud::HudManager::update();
     EXPECT_EQ(icon->label(), "s5");
 }
