@@ -151,26 +151,29 @@ def draw(symbol, label, colours, width):
         cx, cy, r = width / 2, height / 2, min(width, height) / 2 - 8
         out['items'].append({'kind': 'shape', 'path': disc(cx, cy, r), 'fill': '#FFFFFF', 'alpha': 0.85,
                              'stroke': {'width': 2, 'color': bottom}})
-    y = 34
-    for child in texts:
-        item = {'name': child['name'], 'kind': 'text', 'x': 6, 'y': y, 'box': [0, 0, width - 12 - icon_room, 16],
-                'font': 'GameFont', 'size': 12, 'color': '#FFF3C4', 'align': 'center', 'bold': True, 'text': ''}
-        if child.get('text'):
-            item['text'] = child['text']
-        out['items'].append(item)
-        y += 16
+    # Declared children keep their order: texts below the label, the rest at the right end.
+    text_y, other_index = 34, 0
     x = width - icon_room + 2
-    for index, child in enumerate(others):
-        place_y = 6 + (index % 3) * 10
-        if child['kind'] == 'clip':
-            item = {'name': child['name'], 'kind': 'clip', 'x': x, 'y': place_y, 'path': disc(12, 12, 11),
+    for child in parts:
+        if child['kind'] == 'text':
+            item = {'name': child['name'], 'kind': 'text', 'x': 6, 'y': text_y,
+                    'box': [0, 0, width - 12 - icon_room, 16], 'font': 'GameFont', 'size': 12,
+                    'color': '#FFF3C4', 'align': 'center', 'bold': True, 'text': child.get('text', '')}
+            text_y += 16
+        elif child['kind'] == 'clip':
+            item = {'name': child['name'], 'kind': 'clip', 'x': x, 'y': 6 + (other_index % 3) * 10,
+                    'path': disc(12, 12, 11),
                     'fill': {'gradient': 'linear', 'colors': ['#FFFFFF', top], 'box': [0, 0, 24, 24]},
                     'stroke': {'width': 1.5, 'color': bottom}}
             if child.get('frames', 1) > 1:
                 item['frames'] = child['frames']
+            other_index += 1
         else:
-            item = {'name': child['name'], 'kind': 'symbol', 'symbol': child['kind'], 'x': x, 'y': place_y,
+            item = {'kind': 'symbol', 'symbol': child['kind'], 'x': x, 'y': 6 + (other_index % 3) * 10,
                     'scaleX': 0.4, 'scaleY': 0.4}
+            if child['name']:
+                item['name'] = child['name']
+            other_index += 1
         out['items'].append(item)
     return out
 

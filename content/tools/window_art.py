@@ -4,8 +4,8 @@ yet, into content/art/symbols/windows_drawn.json.
 
 Each window is a framed panel holding an unnamed ModalSizeMC of its size (the
 dialog measures itself by it), its title (a text key shown in the player's
-language; none where a child of the window is its title, which the game
-fills) and the children the manifest declares and needs in a grid: texts the
+language, or the child of the window the game fills as its title, in its
+place) and the children the manifest declares and needs in a grid: texts the
 game fills as text fields, buttons and pictures scaled into their cells,
 clips as discs.
 
@@ -17,22 +17,22 @@ import sys
 
 from button_art import children, disc, rounded
 
-# name: title key (None: a child is the title)
+# name: title key, or the child that is the window's title (the game fills it)
 TITLES = {
-    'ConfirmationDialogSelectGameCenter': None,
-    'EnterReferralCodeDialogMC': None,
+    'ConfirmationDialogSelectGameCenter': ('info$infoTitle',),
+    'EnterReferralCodeDialogMC': ('referralCodeTitle',),
     'GameOptionsDialogMC': 'options',
     'PlayerLevelUpMC': 'window_title_level_up',
     'RateMyAppDialogMC': 'window_title_rate_app',
     'SetPlayerNameDialogMC': 'window_title_player_name',
     'ConfirmationDialogPreTrainToMaxMC': 'window_title_train_to_max',
-    'ConfirmationDialogTrainToMaxMC': None,
-    'ConfirmSellPetDialogMC': None,
+    'ConfirmationDialogTrainToMaxMC': ('info$infoTitle',),
+    'ConfirmSellPetDialogMC': ('info$infoTitle',),
     'EvolveInventoryMC': 'window_title_evolve_inventory',
     'NewPetDialogMC': 'window_title_new_pet',
-    'PetInfoDialogLightWithTrainingMC': None,
-    'PurchaseMissingRunesDialogMC': None,
-    'PromotionVIPDialogMC': None,
+    'PetInfoDialogLightWithTrainingMC': ('pet$petNameAndLevel',),
+    'PurchaseMissingRunesDialogMC': ('cost$infoTitle',),
+    'PromotionVIPDialogMC': ('promotion_dialog_title',),
 }
 WIDTH = 600
 # Cell sizes of the children's own boxes (as the placeholders measure them).
@@ -40,19 +40,12 @@ GROUP_BOX = {'button': (120, 40), 'bar': (200, 28), 'list': (400, 300), 'row': (
              'icon': (48, 48), 'effect': (64, 64), 'backdrop': (1024, 768)}
 
 
-def title_child(parts):
-    for child in parts:
-        if child['kind'] == 'text' and child['name'].lower().endswith('title'):
-            return child['name']
-    return None
-
-
 def draw(symbol, title, manifest):
     needs = symbol.get('needs', {})
     labels = needs.get('labels', [])
     frames = max([1, needs.get('frames', 1), len(labels)] + [int(f) for f in needs.get('scripts', {})])
     parts = children(symbol)
-    bound_title = title_child(parts)
+    bound_title = title[0] if isinstance(title, tuple) else None
     grid = [child for child in parts if child['name'] != bound_title]
     columns = 3
     rows = max(1, (len(grid) + columns - 1) // columns)
@@ -73,11 +66,15 @@ def draw(symbol, title, manifest):
         out['scripts'] = needs['scripts']
     title_box = {'x': 24, 'y': 20, 'box': [0, 0, WIDTH - 48, 30], 'font': 'GameFont', 'size': 22,
                  'color': '#FFC940', 'align': 'center', 'bold': True}
-    if bound_title:
-        out['items'].append(dict({'name': bound_title, 'kind': 'text', 'text': ''}, **title_box))
-    elif title:
+    if title and not bound_title:
         out['items'].append(dict({'kind': 'text', 'text': title}, **title_box))
-    for index, child in enumerate(grid):
+    index = -1
+    # Declared children keep their order; the title child sits in the title's place.
+    for child in parts:
+        if child['name'] == bound_title:
+            out['items'].append(dict({'name': bound_title, 'kind': 'text', 'text': ''}, **title_box))
+            continue
+        index += 1
         x = 20 + (index % columns) * cell_w
         y = 72 + (index // columns) * cell_h
         name, kind = child['name'], child['kind']
