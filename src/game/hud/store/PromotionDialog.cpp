@@ -135,9 +135,8 @@ std::string PromotionDialog::fullPriceText(const StoreItemVO& item) {
 
 bool PromotionDialog::hasTexts(const rt::Value& value) {
     const auto item = storeItem(value);
-    if (!item)
-        return false;
-    if (!isUntranslatedName(item->name))
+    // No item has no key to show: the dialog opens empty, as its creators allow.
+    if (!item || !isUntranslatedName(item->name))
         return true;
     static std::set<int32_t> s_Logged;
     if (s_Logged.insert(item->id).second)
