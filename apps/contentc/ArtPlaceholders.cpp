@@ -125,15 +125,6 @@ std::vector<uint8_t> placeholderPicture(const art::ManifestSymbol& symbol) {
 
 } // namespace
 
-std::string ArtPlaceholders::caption(const std::string& symbolName) {
-    std::string text = symbolName;
-    if (text.ends_with("MC") || text.ends_with("Mc"))
-        text.resize(text.size() - 2);
-    if (text.ends_with("Button") && text.size() > 6)
-        text.resize(text.size() - 6);
-    return text.empty() ? symbolName : text;
-}
-
 void ArtPlaceholders::groupSize(const art::ManifestSymbol& symbol, double& width, double& height) {
     const std::string& group = symbol.group;
     if (group == "window") {
@@ -227,13 +218,12 @@ std::vector<art::SymbolDef> ArtPlaceholders::make(const art::ArtManifest& manife
             }
             symbol.items.push_back(placeholderShape(placeholderRect(0, 0, width, height, 16), 0x2B3A55, 0.95,
                                                     hue, frames));
-            symbol.items.push_back(placeholderText("", wanted.name, 8, 8, width - 16, 26, 18, 0xFFFFFF, frames));
+            // No title: a symbol's name is no text for a player.
             top = 44;
         } else if (wanted.group == "button") {
+            // No caption: a symbol's name is no label for a player.
             symbol.items.push_back(placeholderShape(placeholderRect(0, 0, width, height, 10), hue, 1, 0x202020,
                                                     frames));
-            symbol.items.push_back(placeholderText("", caption(wanted.name), 4, 10, width - 8, 20, 13, 0xFFFFFF,
-                                                   frames));
         } else if (wanted.group == "icon") {
             // A disc in the symbol's own colour: letters of its name would be a raw name on screen.
             symbol.items.push_back(placeholderShape(placeholderDisc(width / 2, height / 2, width / 2 - 1), hue, 1,

@@ -13,8 +13,8 @@ namespace contentc {
 
 // Stand-in art for every manifest symbol that no source authors, so every
 // consumer finds what it looks up before the real art exists: windows a
-// titled panel holding an unnamed ModalSizeMC of their size, buttons a
-// captioned rounded rectangle, bars their bg/fill/outline, rows and lists
+// panel holding an unnamed ModalSizeMC of their size, buttons a
+// rounded rectangle, bars their bg/fill/outline, rows and lists
 // panels, image frames a square, icons a disc, effects a
 // 12-frame burst, backdrops a translucent 1024x768 cover. Declared and
 // needed children sit in a grid (texts show nothing, or the English text of
@@ -35,8 +35,6 @@ public:
                                             const std::set<std::string>& authored,
                                             std::map<std::string, std::vector<uint8_t>>& files,
                                             const Texts& english = {});
-    // The caption of a button placeholder: "ConfirmButtonMC" gives "Confirm".
-    static std::string caption(const std::string& symbolName);
     // The box a symbol of this group is drawn in (placeholders and grids).
     static void groupSize(const art::ManifestSymbol& symbol, double& width, double& height);
 };

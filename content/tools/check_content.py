@@ -11,7 +11,8 @@ holds at least 2 items; compressed clips are small), or
 content/assets_manifest.json lists it under "deliberatelyEmpty". Clips (".anim",
 ".clip") must be art containers (a ZIP holding "library.json") in any case.
 Prints every missing file and every placeholder, one a line; exit status 1 when
-there is any, 0 otherwise.
+there is any, 0 otherwise. Also prints how many art symbols of
+content/art/manifest.json no art source draws (placeholders), by group.
 
 usage: check_content.py <content folder> <asset root> [<asset root> ...]
 """
@@ -148,6 +149,46 @@ def fault(path, name):
     return 'placeholder (%d bytes)' % len(data)
 
 
+def art_placeholders(content):
+    """The manifest symbols no art source draws, which contentc art fills with
+    placeholders, by group; content/assets_manifest.json may list symbols no
+    player sees under "unseenSymbols" (a name and its reason), which are not
+    counted. None when there is no art manifest."""
+    art = os.path.join(content, 'art')
+    manifest_path = os.path.join(art, 'manifest.json')
+    if not os.path.isfile(manifest_path):
+        return None
+    with open(manifest_path, encoding='utf-8') as f:
+        wanted = json.load(f).get('symbols', [])
+    drawn = set()
+    folder = os.path.join(art, 'symbols')
+    for name in sorted(os.listdir(folder)) if os.path.isdir(folder) else []:
+        if name.endswith('.json'):
+            with open(os.path.join(folder, name), encoding='utf-8') as f:
+                drawn.update(symbol.get('name') for symbol in json.load(f) if isinstance(symbol, dict))
+    pictures = os.path.join(art, 'pictures', 'pictures.json')
+    if os.path.isfile(pictures):
+        with open(pictures, encoding='utf-8') as f:
+            drawn.update(picture.get('name') for picture in json.load(f))
+    fonts = os.path.join(art, 'bitmapfonts')
+    for name in sorted(os.listdir(fonts)) if os.path.isdir(fonts) else []:
+        if name.endswith('.json'):
+            with open(os.path.join(fonts, name), encoding='utf-8') as f:
+                for font in json.load(f):
+                    drawn.update((font['file'] + '_fnt', font['file'] + '_png'))
+    unseen = {}
+    assets_manifest = os.path.join(content, 'assets_manifest.json')
+    if os.path.isfile(assets_manifest):
+        with open(assets_manifest, encoding='utf-8') as f:
+            unseen = json.load(f).get('unseenSymbols', {})
+    groups = {}
+    for symbol in wanted:
+        if symbol.get('base') == 'Font' or symbol['name'] in drawn or symbol['name'] in unseen:
+            continue
+        groups.setdefault(symbol.get('group', ''), []).append(symbol['name'])
+    return groups
+
+
 def main(argv):
     if len(argv) < 3:
         sys.stderr.write(__doc__.split('usage: ')[-1])
@@ -172,6 +213,12 @@ def main(argv):
             if why:
                 print('%s: %s (named in %s, under %s)' % (why, name, source, root))
                 problems += 1
+    placeholders = art_placeholders(content)
+    if placeholders is not None:
+        # Until every symbol a player reaches is drawn this is a figure, not a fault.
+        count = sum(len(names_) for names_ in placeholders.values())
+        by_group = ', '.join('%s %d' % (group, len(names_)) for group, names_ in sorted(placeholders.items()))
+        print('%d placeholders among reachable art symbols%s' % (count, ' (' + by_group + ')' if count else ''))
     print('%d files named, %d problems' % (len(names), problems))
     return 1 if problems else 0
 

@@ -115,11 +115,26 @@ TEST(ArtManifestCompile, APlaceholderListsScrollPartsSpanItAtFullSize) {
     EXPECT_GT(parts.at("filter")->transform.y, 0);
 }
 
-TEST(ArtManifestCompile, CaptionsComeFromTheName) {
-    EXPECT_EQ(ArtPlaceholders::caption("ConfirmButtonMC"), "Confirm");
-    EXPECT_EQ(ArtPlaceholders::caption("FaqButton"), "Faq");
-    EXPECT_EQ(ArtPlaceholders::caption("ProfilebuttonMC"), "Profilebutton");
-    EXPECT_EQ(ArtPlaceholders::caption("ButtonMC"), "Button");
+// A placeholder window or button shows no text of its own: its symbol's name
+// ("PanelMC", "Ok") would be what a player reads.
+TEST(ArtManifestCompile, PlaceholdersShowNoNameAsText) {
+    TempDir content;
+    content.write("art/manifest.json", kArtManifestCompileManifest);
+    content.write("art/symbols/a.json", R"([{"name": "UnlistedMC"}])");
+    content.write("texts/en.json", R"({"messages": {"new_indicator": "New!"}})");
+    std::string error;
+    const auto table = art::ArtArchive::read(ArtCompiler::compile(content.path() / "art"), "library", error);
+    ASSERT_TRUE(table) << error;
+    for (const char* name : {"PanelMC", "OkButtonMC"}) {
+        const auto symbol = table->find(name);
+        ASSERT_TRUE(symbol) << name;
+        for (const art::ItemDef& item : symbol->items) {
+            if (item.kind != art::ItemKind::Text)
+                continue;
+            EXPECT_FALSE(item.name.empty()) << name << ": an unnamed text \"" << item.text.text << "\"";
+            EXPECT_TRUE(item.text.text.empty() || item.text.text == "New!") << name << ": " << item.text.text;
+        }
+    }
 }
 
 // An authored symbol that falls short of the manifest is refused naming the

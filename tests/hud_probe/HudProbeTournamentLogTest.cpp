@@ -111,11 +111,17 @@ TEST(HudProbeTournamentLog, ThreeBattlesTheirWinnersAndTheRecordsBeasts) {
         if (line.find("Victory = ") != std::string::npos)
             marks.push_back(line.substr(line.find("HudText ")));
     ASSERT_EQ(marks.size(), 2u) << shown;
-    const std::string second = rows[1].substr(rows[1].find("instance5.list."), rows[1].find(" at ") - rows[1].find("instance5.list."));
+    // A row's path from the log's own (unnamed, so numbered) instance on: the number follows the art.
+    const auto rowPath = [](const std::string& row) {
+        const size_t list = row.find(".list.");
+        const size_t start = list == std::string::npos ? 0 : row.find_last_of(" .", list - 1) + 1;
+        return row.substr(start, row.find(" at ") - start);
+    };
+    const std::string second = rowPath(rows[1]);
     EXPECT_EQ(marks[0].rfind("HudText " + second + ".attackerVictory = ", 0), 0u) << marks[0];
     EXPECT_EQ(marks[1].rfind("HudText " + second + ".defenderVictory = ", 0), 0u) << marks[1];
     // The first battle's record: its six attackers drawn in their portraits.
-    const std::string first = rows[0].substr(rows[0].find("instance5.list."), rows[0].find(" at ") - rows[0].find("instance5.list."));
+    const std::string first = rowPath(rows[0]);
     int drawn = 0;
     for (int slot = 0; slot < 6; ++slot) {
         const auto rarity = logLines(shown, "PetRarityBorder " + first + ".attacker" + std::to_string(slot) + ".rarityBG ");

@@ -201,11 +201,16 @@ std::shared_ptr<dialog::StoreDialog> HudCreationManager::storeDialog(const rt::V
 
 std::shared_ptr<dialog::PromotionDialog> HudCreationManager::promotionDialog(const rt::Value& first,
                                                                              const rt::Value& second) {
+    const bool firstShown = dialog::PromotionDialog::hasTexts(first), secondShown = dialog::PromotionDialog::hasTexts(second);
+    if (!firstShown || !secondShown)
+        return firstShown || secondShown ? promotionDialogSingle(firstShown ? first : second) : nullptr;
     closeAllDialogsOfType<dialog::PromotionDialog>();
     return push(HudElement::create<dialog::PromotionDialog>(first, second));
 }
 
 std::shared_ptr<dialog::PromotionDialog> HudCreationManager::promotionDialogSingle(const rt::Value& item) {
+    if (!dialog::PromotionDialog::hasTexts(item))
+        return nullptr;
     return push(HudElement::create<dialog::PromotionDialog>(item, rt::Value::null()));
 }
 

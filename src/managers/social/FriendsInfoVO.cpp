@@ -3,6 +3,8 @@
 #include "managers/alliance/AllianceManager.h"
 #include "managers/session/TimeManager.h"
 
+#include <limits>
+
 namespace managers {
 
 FriendsInfoVO::FriendsInfoVO(std::string_view type, std::string_view name, int32_t level,
@@ -22,6 +24,9 @@ std::string FriendsInfoVO::allianceRankName() const {
 }
 
 double FriendsInfoVO::secondsAgo() const {
+    // A time of 0 is none: no "19675 days ago".
+    if (!(lastActive > 0))
+        return std::numeric_limits<double>::quiet_NaN();
     return TimeManager::getServerTime() - lastActive;
 }
 

@@ -26,6 +26,7 @@ public:
     void setIconPath(std::string_view path) { m_IconPath = path; }
     int32_t medalCount() const { return m_Medals; }
     std::string allianceRankName() const;
+    // Server seconds since the member was last active (NaN when that time is unset).
     double secondsAgo() const;
     // -1, 0 or 1 by medals, low to high.
     static int32_t compareByMedals(const FriendsInfoVO& a, const FriendsInfoVO& b);

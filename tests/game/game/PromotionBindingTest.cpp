@@ -5,6 +5,7 @@
 #ifdef VEX_HAVE_STANDIN
 
 #include "engine/app/Globals.h"
+#include "engine/app/LocalizationManager.h"
 #include "engine/defs/Defs.h"
 #include "engine/defs/loot/RewardTag.h"
 #include "engine/objects/ModelServices.h"
@@ -88,11 +89,14 @@ protected:
         vex::test::loadContentTable();
         m_Services = std::make_unique<vex::test::GameServicesScope>();
         game::installGameServices();
+        // The offers' names come from the texts, as at start-up: one without a text is not offered.
+        managers::LocalizationManager::init();
         managers::DefsStartupSteps::prepare();
         for (const auto& step : managers::DefsStartupSteps::steps())
             step.init();
     }
     void TearDown() override {
+        managers::LocalizationManager::reset();
         managers::DialogManager::reset();
         game::Player::reset();
         managers::PromotionManager::reset();

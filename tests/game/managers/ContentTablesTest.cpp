@@ -29,6 +29,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -166,6 +167,52 @@ std::set<std::string> collectSourceArguments(std::initializer_list<std::string_v
     return arguments;
 }
 
+// Literals of a tag's form (lowercase words joined by "_") whose first and
+// last words are those of a tag of `english` ("infodialog_10_title" beside
+// "infodialog_11_title"): texts the code hands to a helper that asks for
+// them, which the scan of the msg calls cannot follow. Literals that name a
+// sound or a statistics event in the same statement are not texts.
+std::set<std::string> collectFamilyLiterals(const std::set<std::string>& english) {
+    const auto words = [](std::string_view tag) {
+        return std::make_pair(std::string(tag.substr(0, tag.find('_'))), std::string(tag.substr(tag.rfind('_') + 1)));
+    };
+    std::set<std::pair<std::string, std::string>> families;
+    for (const std::string& tag : english)
+        if (tag.find('_') != std::string::npos)
+            families.insert(words(tag));
+    const auto isTagForm = [](std::string_view literal) {
+        if (literal.empty() || !std::islower(static_cast<unsigned char>(literal[0])) ||
+            literal.find('_') == std::string_view::npos || literal.back() == '_' ||
+            literal.find("__") != std::string_view::npos)
+            return false;
+        return std::all_of(literal.begin(), literal.end(), [](char c) {
+            return c == '_' || std::islower(static_cast<unsigned char>(c)) || std::isdigit(static_cast<unsigned char>(c));
+        });
+    };
+    std::set<std::string> literals;
+    for (const auto& file : std::filesystem::recursive_directory_iterator(sourceRoot() / "src")) {
+        const std::string extension = file.path().extension().string();
+        if (extension != ".cpp" && extension != ".h")
+            continue;
+        const std::string source = readContentFile(file.path());
+        for (size_t open = source.find('"'); open != std::string::npos; open = source.find('"', open + 1)) {
+            const size_t close = source.find('"', open + 1);
+            if (close == std::string::npos)
+                break;
+            const std::string_view literal(source.data() + open + 1, close - open - 1);
+            const size_t statement = source.find_last_of(";{}", open);
+            const std::string_view before(source.data() + (statement == std::string::npos ? 0 : statement),
+                                          open - (statement == std::string::npos ? 0 : statement));
+            if (isTagForm(literal) && families.contains(words(literal)) &&
+                before.find("SoundManager::") == std::string_view::npos &&
+                before.find("StatsManager::") == std::string_view::npos)
+                literals.emplace(literal);
+            open = close;
+        }
+    }
+    return literals;
+}
+
 std::set<std::string> cleanKeys(const nlohmann::json& texts) {
     std::set<std::string> keys;
     for (const auto& [tag, text] : texts["messages"].items())
@@ -219,6 +266,10 @@ TEST(ContentTables, EveryTagInTheCodeHasAnEnglishText) {
     const std::set<std::string> english = cleanKeys(readJson(sourceRoot() / "content" / "texts" / "en.json"));
     for (const std::string& tag : tags)
         EXPECT_TRUE(english.contains(LocalizationManager::getCleanArrayKey(tag))) << tag;
+    const std::set<std::string> family = collectFamilyLiterals(english);
+    ASSERT_TRUE(family.contains("infodialog_8_title")) << "the scan of tag literals found none";
+    for (const std::string& tag : family)
+        EXPECT_TRUE(english.contains(LocalizationManager::getCleanArrayKey(tag))) << tag << " (a literal of a text family)";
 }
 
 TEST(ContentTables, EveryLanguageHasTheEnglishTagsWithTexts) {

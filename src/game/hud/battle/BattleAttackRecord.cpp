@@ -168,7 +168,9 @@ void BattleAttackRecord::updateDisplayInternal() {
                                 record, isAttacker ? managers::PvpManager::kOffensiveOffensive
                                                    : managers::PvpManager::kOffensiveDefensive)));
     const double since = std::trunc(managers::TimeManager::timeSinceSTS(record.m_AttackTime));
-    setText("timeAgo", managers::TimeManager::secsToString(since, 2, 0), true, true);
+    // A battle without a time shows no age.
+    setText("timeAgo", record.m_AttackTime > 0 ? managers::TimeManager::secsToString(since, 2, 0) : std::string(),
+            true, true);
 
     showChild("noReplayText", !record.m_Finalized);
     for (int32_t i = 0; i < kPetCount; ++i)

@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cmath>
 
 namespace game::hud {
 
@@ -358,7 +359,9 @@ void HudText::updateText() {
         if (dollar != std::string::npos) {
             const std::string_view prefix = std::string_view(name).substr(0, dollar);
             const std::string_view suffix = std::string_view(name).substr(dollar + 1);
-            if (suffix == HudVariableManager::kValueSecondsAgo) {
+            if (suffix == HudVariableManager::kValueSecondsAgo && !std::isfinite(value.toNumber())) {
+                text.clear();
+            } else if (suffix == HudVariableManager::kValueSecondsAgo) {
                 int32_t amount = value.toInt32();
                 std::string tag = "chat_time_ago_seconds";
                 if (amount > 59) {

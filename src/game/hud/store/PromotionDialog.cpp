@@ -14,8 +14,12 @@
 #include "rt/lang/Array.h"
 #include "rt/lang/ClassRegistry.h"
 #include "rt/lang/Object.h"
+#include "rt/app/Log.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <set>
 #include <limits>
 #include <utility>
 
@@ -42,9 +46,26 @@ std::shared_ptr<HudText> textOf(const HudElement* owner, std::string_view name) 
     return owner ? std::dynamic_pointer_cast<HudText>(owner->getChildElementByName(name)) : nullptr;
 }
 
-void setOffText(const HudElement::ElementPtr& badge) {
+// A badge shows the item's discount; an item that gives none (the field's
+// default is not a number) shows no badge rather than "NaN % OFF".
+void setOffText(const HudElement::ElementPtr& badge, const StoreItemVO& item) {
+    if (!badge)
+        return;
+    const bool known = std::isfinite(item.m_DiscountPercent) && item.m_DiscountPercent > 0;
+    if (badge->getDisplay())
+        badge->getDisplay()->setVisible(known);
     if (auto off = textOf(badge.get(), "offText"))
         off->setText(LocalizationManager::msg("promo_off"));
+}
+
+// A name still in the form of a text key ("store_item_promo_lunar"): the
+// texts had none for it when the store localised its items.
+bool isUntranslatedName(const std::string& name) {
+    if (name.empty() || name.find('_') == std::string::npos)
+        return name.empty();
+    return std::all_of(name.begin(), name.end(), [](char c) {
+        return c == '_' || std::islower(static_cast<unsigned char>(c)) || std::isdigit(static_cast<unsigned char>(c));
+    });
 }
 
 } // namespace
@@ -84,11 +105,12 @@ void PromotionDialog::initVariablesInternal() {
         addVariable(rt::Value(m_StoreItemVOA), kPromotion, "a");
         addVariable(rt::Value(m_StoreItemVOA), kPromotion, "leftPercent");
     }
-    setOffText(getChildElementByName("leftPercent"));
+    if (m_StoreItemVOA)
+        setOffText(getChildElementByName("leftPercent"), *m_StoreItemVOA);
     if (m_StoreItemVOB) {
         addVariable(rt::Value(m_StoreItemVOB), kPromotion, "b");
         addVariable(rt::Value(m_StoreItemVOB), kPromotion, "rightPercent");
-        setOffText(getChildElementByName("rightPercent"));
+        setOffText(getChildElementByName("rightPercent"), *m_StoreItemVOB);
     }
     if (auto title = textOf(this, "promotion_dialog_title")) {
         const auto& player = Player::player();
@@ -109,6 +131,18 @@ std::string PromotionDialog::fullPriceText(const StoreItemVO& item) {
     if (!(share > 0) || !std::isfinite(full) || full < 0 || full > std::numeric_limits<int32_t>::max())
         return {};
     return std::to_string(static_cast<int64_t>(full));
+}
+
+bool PromotionDialog::hasTexts(const rt::Value& value) {
+    const auto item = storeItem(value);
+    // No item has no key to show: the dialog opens empty, as its creators allow.
+    if (!item || !isUntranslatedName(item->name))
+        return true;
+    static std::set<int32_t> s_Logged;
+    if (s_Logged.insert(item->id).second)
+        rt::Log::warning("PromotionDialog", "promotion " + std::to_string(item->id) + " (" + item->name +
+                                                ") has no text and is not offered");
+    return false;
 }
 
 void PromotionDialog::initCompletedInternal() {

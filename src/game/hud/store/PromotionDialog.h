@@ -38,6 +38,9 @@ public:
     // it: empty for a discount that leaves no full price (100 % or more) and
     // for prices not in star gems.
     static std::string fullPriceText(const managers::vo::StoreItemVO& item);
+    // Whether a promotion has its name in the texts (or no item is given): one
+    // without it is not offered (its key would be its title), and is logged once.
+    static bool hasTexts(const rt::Value& item);
 
 protected:
     void setDialogFlags() override {

@@ -173,7 +173,7 @@ TEST_F(FriendsLeaderboardsStandin, TheFriendsWindowPagesTheServersNewsFile) {
     EXPECT_EQ(window->panels().size(), panels->length());
     EXPECT_EQ(text("info$currentPanel"), "1");
     EXPECT_EQ(text("info$totalPanel"), std::to_string(panels->length()));
-    EXPECT_EQ(text("dailyNewsText").rfind("Welcome to Driftholm!", 0), 0u) << text("dailyNewsText");
+    EXPECT_EQ(text("dailyNewsText").rfind("Welcome to Vexmoor!", 0), 0u) << text("dailyNewsText");
     // The first page's address is a link: a tap on the text opens it.
     ASSERT_GE(window->linkRange().first, 0);
     rt::MouseEvent tap(rt::MouseEvent::kClick, true, false, 0, 0);

@@ -17,6 +17,7 @@
 #include "support/FakeHudServices.h"
 
 #include <algorithm>
+#include <limits>
 #include <sstream>
 
 namespace vex::test {
@@ -236,6 +237,30 @@ TEST_F(FuelAndPromotionDialogsTest, OneOrTwoOffersShowTheirFullPricesAndPairsRep
     title->push(rt::Value(7));
     EXPECT_EQ(text(*pair, "promotion_dialog_title"), LocalizationManager::msg("promotion_dialog_title", rt::Value(title)));
     EXPECT_EQ(text(*pair, "b.promotion$getLocName"), item(kDustCask)->getLocName());
+}
+
+// An offer shows no key for a title and no "NaN % OFF": one whose name has no
+// text is not opened (a pair shrinks to the other), one without a discount
+// shows no badge.
+TEST_F(FuelAndPromotionDialogsTest, OffersWithoutTextsAreNotShownAndNoDiscountShowsNoBadge) {
+    const auto untexted = std::make_shared<StoreItemVO>(*item(kDustCask));
+    untexted->id = 99001;
+    untexted->name = "store_item_promo_nowhere";
+    EXPECT_FALSE(HudCreationManager::promotionDialogSingle(rt::Value(untexted)));
+    const auto shrunk = HudCreationManager::promotionDialog(rt::Value(untexted), rt::Value(item(kLunarHoard)));
+    HudManager::update();
+    ASSERT_TRUE(shrunk);
+    EXPECT_EQ(shrunk->getDisplay()->qualifiedClassName(), "SinglePromotionDialogMC");
+    EXPECT_EQ(shrunk->itemA(), item(kLunarHoard));
+
+    const auto undiscounted = std::make_shared<StoreItemVO>(*item(kDustCask));
+    undiscounted->m_DiscountPercent = std::numeric_limits<double>::quiet_NaN();
+    const auto plain = HudCreationManager::promotionDialogSingle(rt::Value(undiscounted));
+    HudManager::update();
+    ASSERT_TRUE(plain);
+    EXPECT_FALSE(child(*plain, "leftPercent")->visible());
+    EXPECT_EQ(text(*plain, "leftPrice"), "");
+    EXPECT_TRUE(child(*shrunk, "leftPercent")->visible());
 }
 
 TEST_F(FuelAndPromotionDialogsTest, AnOfferIsBoughtAfterConsentAndClosesAfterTheSale) {

@@ -399,10 +399,10 @@ TEST_F(GiftRowsTest, ASpecialRowShowsItsRewardOrBeastAndItsGiver) {
         const char* giver;
     } cases[] = {
         {"lunar", giftRowsReward(engine::RewardTag::kRewardTypeGameVar, "currency", 0, 300), "", "currency",
-         "Driftholm HQ"},
+         "Vexmoor HQ"},
         {"a game value the picture has no frame of", giftRowsReward(engine::RewardTag::kRewardTypeGameVar, "gems", 0, 3),
          "Gift_Back", "special", "Gift Back"},
-        {"a loot item", giftRowsReward(engine::RewardTag::kRewardTypeLoot, "", 7, 0), "", "special", "Driftholm HQ"},
+        {"a loot item", giftRowsReward(engine::RewardTag::kRewardTypeLoot, "", 7, 0), "", "special", "Vexmoor HQ"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace {
 
 using game::hud::HudElement;
@@ -79,6 +81,9 @@ TEST_F(HudTextTest, ElapsedTimesPickTheirTags) {
         const std::string expected = managers::LocalizationManager::msg(entry.tag, rt::Value(array));
         EXPECT_EQ(text("friend$secondsAgo")->getText(), expected) << entry.seconds;
     }
+    // No time at all (a member never seen, a message without a date) shows no age.
+    friendModel->set("secondsAgo", rt::Value(std::numeric_limits<double>::quiet_NaN()));
+    EXPECT_EQ(text("friend$secondsAgo")->getText(), "");
 }
 
 TEST_F(HudTextTest, AbbreviationCharacterSetsAndLength) {
