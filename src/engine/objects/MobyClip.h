@@ -17,6 +17,7 @@ namespace engine {
 
 class DLoader;
 class GameObj;
+class Model;
 
 // One animation of a creature from its two view angles, front (0) and back
 // (1), each shown through its own display loader. The clip shows the
