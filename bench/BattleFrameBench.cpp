@@ -27,6 +27,11 @@
 // quads); under 0.3 ms. BM_TutorialThreeStep is one frame of the third
 // tutorial's script while it holds for the first tap (/0 with the view and
 // the simulation idle, the goal: under 5 us; /1 with the view's update).
+// BM_BattleFightersAnimating is BM_BattleViewFrame's frame with the main
+// juggler's step of a 33 ms frame: /0 with the fighters' art never arriving,
+// /1 with their idle clips (creature-sized vector art of 12 frames, baked at
+// the load) playing; the difference, the twelve animations, has the goal
+// under 0.2 ms.
 //
 //   cmake -S . -B build/rel -G Ninja -DCMAKE_BUILD_TYPE=Release -DVEX_BUILD_BENCH=ON
 //   cmake --build build/rel --target bench_runner && build/rel/bench/bench_runner --program=BattleFrameBench
@@ -41,6 +46,7 @@
 #include "engine/app/LocalizationManager.h"
 #include "engine/creatures/Monster.h"
 #include "engine/display/Gpu2DUtils.h"
+#include "engine/objects/Model.h"
 #include "game/battle/Battle.h"
 #include "game/battle/BattleAttackInfo.h"
 #include "game/battle/BattleAttackLine.h"
@@ -76,7 +82,10 @@
 #include "rt/amf/ByteArray.h"
 #include "rt/app/Application.h"
 #include "rt/app/Log.h"
+#include "rt/display/Graphics.h"
 #include "rt/display/MovieClip.h"
+#include "rt/display/Shape.h"
+#include "rt/geom/Matrix.h"
 #include "rt/gpu/RecordingContext3D.h"
 #include "rt/lang/Array.h"
 #include "rt/lang/Object.h"
@@ -86,6 +95,7 @@
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>
 
+#include <cmath>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -162,22 +172,68 @@ void BM_SessionBattleFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_SessionBattleFrame);
 
-// Art that never arrives: the pictures show only what the art library draws.
+// A creature-sized idle clip of 12 frames: a body that breathes and a head that nods.
+std::shared_ptr<rt::MovieClip> battleBenchIdleClip() {
+    std::vector<rt::MovieClip::Frame> frames;
+    for (int index = 0; index < 12; ++index) {
+        const double swing = std::sin(index * 3.14159265 / 6);
+        rt::MovieClip::Placement body;
+        body.key = "body";
+        body.create = [] {
+            auto shape = rt::Shape::create();
+            shape->graphics().beginFill(0x4FA84A);
+            shape->graphics().drawEllipse(-50, -90, 100, 90);
+            shape->graphics().endFill();
+            return shape;
+        };
+        body.matrix = rt::Matrix(1 + 0.03 * swing, 0, 0, 1 - 0.03 * swing, 0, 0);
+        rt::MovieClip::Placement head;
+        head.key = "head";
+        head.create = [] {
+            auto shape = rt::Shape::create();
+            shape->graphics().beginFill(0xA6E07A);
+            shape->graphics().drawCircle(0, 0, 28);
+            shape->graphics().endFill();
+            return shape;
+        };
+        head.matrix = rt::Matrix(1, 0, 0, 1, 30, -100 + 4 * swing);
+        frames.push_back({{body, head}, {}, {}});
+    }
+    return rt::MovieClip::create(std::move(frames));
+}
+
+// Art that never arrives: the pictures show only what the art library draws;
+// while s_DeliverClips is set, creature clips (".anim") arrive at deliverClips.
 class BattleHudBenchLoaders final : public managers::ModelManagerLoaders {
 public:
+    static inline bool s_DeliverClips = false;
+    static void deliverClips() {
+        std::vector<std::pair<std::shared_ptr<rt::MovieClip>, OnComplete>> pending = std::move(s_Pending);
+        s_Pending.clear();
+        for (auto& [clip, onComplete] : pending) {
+            auto art = battleBenchIdleClip();
+            clip->addChild(art);
+            onComplete(art);
+        }
+    }
+
     int32_t loadAtf(const std::string&, OnComplete, OnError) override { return ++m_Keys; }
     void unloadAtf(int32_t) override {}
     int32_t loadReel(const std::string&, OnComplete, OnError) override { return ++m_Keys; }
     std::shared_ptr<reel::display::Library> getLibrary(int32_t) override { return nullptr; }
     void unloadReel(int32_t) override {}
     void uncreate(const std::shared_ptr<reel::display::Movie>&) override {}
-    std::shared_ptr<rt::MovieClip> loadClip(const std::string&, OnComplete, OnError) override {
-        return rt::MovieClip::create();
+    std::shared_ptr<rt::MovieClip> loadClip(const std::string& url, OnComplete onComplete, OnError) override {
+        auto clip = rt::MovieClip::create();
+        if (s_DeliverClips && url.ends_with(".anim"))
+            s_Pending.emplace_back(clip, std::move(onComplete));
+        return clip;
     }
     void unloadClip(const std::shared_ptr<rt::MovieClip>&) override {}
 
 private:
     int32_t m_Keys = 0;
+    static inline std::vector<std::pair<std::shared_ptr<rt::MovieClip>, OnComplete>> s_Pending;
 };
 
 // The pictures of one started six-against-six battle on a recording GPU context.
@@ -362,6 +418,74 @@ void BM_BattleViewFrame(benchmark::State& state) {
     runBattleViewBenchFrames(state, *pictures.gpu, [] {});
 }
 BENCHMARK(BM_BattleViewFrame);
+
+// Twelve fighters on the stage whose idle clips arrive (1) or never do (0);
+// each iteration is the scene's step and the main juggler's 33 ms. A battle
+// that ends restarts outside the timing, with the clips' art kept by models
+// held for the run, as a game keeps a battle's art across a retry.
+void BM_BattleFightersAnimating(benchmark::State& state) {
+    BattleHudBenchScene& pictures = battleHudBenchScene();
+    if (!pictures.isReady()) {
+        state.SkipWithError("no GPU context");
+        return;
+    }
+    gpu2d::core::Gpu2D& gpu = *pictures.gpu;
+    const bool animated = state.range(0) != 0;
+    // A cache of its own: the pictures' scene asked for these files before, on loaders that never deliver.
+    managers::ModelManager::reset();
+    managers::ModelManager::setLoaders(std::make_shared<BattleHudBenchLoaders>());
+    managers::ModelManager::init();
+    BattleHudBenchLoaders::s_DeliverClips = animated;
+    game::Globals::stage = gpu.stage().get();
+    auto simulation = std::make_shared<game::battle::PlayerControlledSimulation>();
+    simulation->setPlayerAutoAttack(true);
+    simulation->setSeed(5);
+    auto scene = std::make_shared<game::battle::Battle>(
+        simulation, std::make_shared<game::battle::BattleView>(simulation, nullptr));
+    scene->addMonsters(battleFrameBenchLineup("six-player.json"), game::battle::BattleGrid::kSidePlayer);
+    scene->addMonsters(battleFrameBenchLineup("six-enemy.json"), game::battle::BattleGrid::kSideEnemy);
+    auto& root = static_cast<gpu2d::display::Sprite&>(*gpu.root());
+    root.addChild(scene->sprite());
+    std::vector<std::shared_ptr<engine::Model>> kept;
+    for (const auto& entity : simulation->getEntities(0)) {
+        if (auto beast = std::dynamic_pointer_cast<game::battle::BattleMonster>(entity))
+            kept.push_back(managers::ModelManager::getModel(beast->getFilename(), "idle"));
+    }
+    BattleHudBenchLoaders::deliverClips();
+    for (int step = 0; step < 10 && managers::ModelManager::handleCallbacks(0); ++step) {
+    }
+    int animating = 0;
+    for (const auto& model : kept)
+        animating += model && model->getIsAnimated() ? 1 : 0;
+    scene->startBattle();
+    gpu.juggler().advanceTime(1);
+    for (auto _ : state) {
+        if (simulation->isBattleEnded()) {
+            state.PauseTiming();
+            scene->restart();
+            BattleHudBenchLoaders::deliverClips();
+            for (int step = 0; step < 10 && managers::ModelManager::handleCallbacks(0); ++step) {
+            }
+            gpu.juggler().advanceTime(1);
+            state.ResumeTiming();
+        }
+        scene->updateBattle();
+        gpu.juggler().advanceTime(0.033);
+    }
+    state.counters["animating"] = animating;
+    scene->sprite()->removeFromParent(false);
+    scene->destroy();
+    for (const auto& model : kept) {
+        if (model)
+            model->dispose();
+    }
+    BattleHudBenchLoaders::s_DeliverClips = false;
+    managers::ModelManager::reset();
+    managers::ModelManager::setLoaders(std::make_shared<BattleHudBenchLoaders>());
+    managers::ModelManager::init();
+    game::Globals::stage = nullptr;
+}
+BENCHMARK(BM_BattleFightersAnimating)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 void BM_BattleViewFrameRecording(benchmark::State& state) {
     BattleHudBenchScene& pictures = battleHudBenchScene();

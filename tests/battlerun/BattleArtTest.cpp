@@ -153,6 +153,54 @@ TEST(BattleArtTest, EveryFighterCoversItsCellAndTwoSpeciesOfOneElementDiffer) {
     EXPECT_GT(differing, either / 2) << "two lightning species drawn alike: " << differing << " of " << either;
 }
 
+// The fighters play their idle clips: between frames 150 and 158 of the six
+// against six (8 frames of a 33 ms clock, 8 frames of the clips' 30 a
+// second) the box of every fighter still standing at frame 158 changes; the
+// count of changed boxes is the count of living fighters.
+TEST(BattleArtTest, EveryLivingFighterMovesBetweenFrames150And158) {
+    battleArtEnvironment();
+    const std::filesystem::path source = battleArtSource();
+    const std::string lineups = (source / "apps" / "battlerun" / "lineups").string();
+    vex::test::TempDir folder;
+    const std::string before = (folder.path() / "150.png").string();
+    const std::string after = (folder.path() / "158.png").string();
+    const std::string output =
+        battleArtRun({lineups + "/six-player.json", lineups + "/six-enemy.json", "--seed=4242", "--scene",
+                      "--print-layout", "--trace-view", "--frames=159",
+                      "--screenshot=" + before + "@150," + after + "@158"});
+    const auto first = rt::ImageDecoder::decodeFile(before);
+    const auto second = rt::ImageDecoder::decodeFile(after);
+    ASSERT_TRUE(first && second);
+    const auto cells = battleArtCells(output);
+    ASSERT_EQ(cells.size(), 12u) << output;
+    // Knocked out by frame 158: "<frame> ko <side>:<position>".
+    std::set<std::string> fallen;
+    std::istringstream lines(output);
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream words(line);
+        int frame = 0;
+        std::string kind, cell;
+        if (words >> frame >> kind >> cell && kind == "ko" && frame <= 158)
+            fallen.insert(cell);
+    }
+    int living = 0, moved = 0;
+    for (const auto& [cell, point] : cells) {
+        if (fallen.count(cell))
+            continue;
+        ++living;
+        const int x0 = static_cast<int>(point.first) - 100;
+        const int y0 = static_cast<int>(point.second) - 110;
+        int changed = 0;
+        for (int y = std::max(0, y0); y < std::min(first.bitmap->height(), y0 + 150); ++y)
+            for (int x = std::max(0, x0); x < std::min(first.bitmap->width(), x0 + 200); ++x)
+                changed += battleArtChannelGap(first.bitmap->getPixel(x, y), second.bitmap->getPixel(x, y)) > 40;
+        EXPECT_GE(changed, 100) << cell << " stands still";
+        moved += changed >= 100 ? 1 : 0;
+    }
+    EXPECT_GT(living, 0);
+    EXPECT_EQ(moved, living);
+}
+
 // The first tutorial's pointing hand glides to the beast it uncovers (921.6,
 // 338.08), arriving at frame 114, then fades; by frame 150 it is gone. What
 // differs between the two frames there, in skin colours, is the hand.

@@ -181,25 +181,35 @@ std::shared_ptr<reel::display::Movie> MobyClip::shownMovie() const {
     return std::dynamic_pointer_cast<reel::display::Movie>(content->getChildAt(0));
 }
 
+std::shared_ptr<Model> MobyClip::shownAnimation() const {
+    auto content = std::dynamic_pointer_cast<Model>(getClip(-1));
+    if (!content || (!shownMovie() && !content->getIsAnimated()))
+        return nullptr;
+    return content;
+}
+
 int32_t MobyClip::curFrame() const {
-    const auto movie = shownMovie();
-    return movie ? movie->frame() : 0;
+    if (const auto movie = shownMovie())
+        return movie->frame();
+    const auto content = shownAnimation();
+    return content ? content->curFrame() : 0;
 }
 
 int32_t MobyClip::totFrames() const {
-    const auto movie = shownMovie();
-    return movie ? movie->numFrames() : 0;
+    if (const auto movie = shownMovie())
+        return movie->numFrames();
+    const auto content = shownAnimation();
+    return content ? content->totalFrames() : 0;
 }
 
 bool MobyClip::animCycleTriggered() {
-    const auto content = std::dynamic_pointer_cast<Model>(getClip(-1));
-    if (!content || !shownMovie())
+    const auto content = shownAnimation();
+    if (!content)
         return false;
-    // The model counts its movie's passes of the last frame; each pass is
-    // answered once. (A frame index counted from 0 never reaches the count.)
-    const auto movie = shownMovie();
-    if (m_CountedMovie.lock() != movie) {
-        m_CountedMovie = movie;
+    // The model counts its passes of the last frame; each pass is answered
+    // once. (A frame index counted from 0 never reaches the count.)
+    if (m_CountedModel.lock() != content) {
+        m_CountedModel = content;
         m_CountedCycles = 0;
     }
     if (content->getCompleteCount() <= m_CountedCycles) {
@@ -212,9 +222,9 @@ bool MobyClip::animCycleTriggered() {
 }
 
 void MobyClip::gotoAndPlay(int32_t frame, const std::string&) {
-    // The timeline helper acts on native clips and movies; the content is a
-    // display model, so the frame is left as it is.
-    (void)frame;
+    // Reaches the model that animates, so that a started animation starts from its beginning.
+    if (const auto content = std::dynamic_pointer_cast<Model>(getClip(-1)))
+        content->gotoAndPlay(frame);
 }
 
 bool MobyClip::hitTestXY(int32_t x, int32_t y) {

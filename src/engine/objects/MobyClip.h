@@ -17,6 +17,7 @@ namespace engine {
 
 class DLoader;
 class GameObj;
+class Model;
 
 // One animation of a creature from its two view angles, front (0) and back
 // (1), each shown through its own display loader. The clip shows the
@@ -71,12 +72,13 @@ public:
     }
 
     // ---- frames ---------------------------------------------------------------------------------
-    // The shown model's movie's frame and frame count; 0 without one.
+    // The shown model's frame and frame count (its movie's, or its vector
+    // art's timeline); 0 without one.
     int32_t curFrame() const;
     int32_t totFrames() const;
-    // True once per pass of the shown movie's last frame.
+    // True once per pass of the shown model's last frame.
     bool animCycleTriggered();
-    // Hands the content to the timeline helper, which leaves a model alone.
+    // The shown model goes to the frame and plays (a still model stays as it is).
     void gotoAndPlay(int32_t frame, const std::string& label);
     // In the current loader's own coordinates.
     bool hitTestXY(int32_t x, int32_t y);
@@ -98,6 +100,8 @@ public:
 private:
     std::shared_ptr<gpu2d::display::Sprite> getClip(int32_t angle) const;
     std::shared_ptr<reel::display::Movie> shownMovie() const;
+    // The shown model when it animates (a movie or a vector-art timeline).
+    std::shared_ptr<Model> shownAnimation() const;
 
     std::array<double, 2> m_Xflips = {1.0, 1.0};
     std::array<std::shared_ptr<DLoader>, 2> m_Clips;
@@ -105,8 +109,8 @@ private:
     double m_ScaleX = 1;
     double m_ScaleY = 1;
     bool m_CleanedUp = false;
-    // The movie and the completed passes already counted by animCycleTriggered.
-    std::weak_ptr<reel::display::Movie> m_CountedMovie;
+    // The model and the completed passes already counted by animCycleTriggered.
+    std::weak_ptr<Model> m_CountedModel;
     int32_t m_CountedCycles = 0;
 
     static inline std::vector<std::shared_ptr<MobyClip>> s_UpdateMobyClips;

@@ -4,7 +4,10 @@
 #include "engine/objects/vo/ModelSourceVO.h"
 #include "engine/util/MathUtils.h"
 #include "engine/util/Utils.h"
+#include "gpu2d/animation/Juggler.h"
+#include "gpu2d/core/Gpu2D.h"
 #include "gpu2d/display/Image.h"
+#include "gpu2d/events/Event.h"
 #include "gpu2d/errors/MissingContextError.h"
 #include "gpu2d/filters/ColorMatrixFilter.h"
 #include "gpu2d/filters/FragmentFilter.h"
@@ -15,6 +18,7 @@
 #include "rt/amf/ByteArray.h"
 #include "rt/app/Log.h"
 #include "rt/display/DisplayObject.h"
+#include "rt/display/MovieClip.h"
 #include "rt/filters/BitmapFilter.h"
 #include "rt/geom/Point.h"
 #include "rt/lang/Error.h"
@@ -40,6 +44,14 @@ double modelScaleParam(const rt::Value& params, std::string_view key, double fal
     return Utils::getObjectVal(params, key, fallback).toNumber();
 }
 
+// The frames of vector art: the decoded clip is the placeholder's first child.
+int32_t modelArtFrames(const std::shared_ptr<rt::DisplayObject>& source) {
+    const auto* clip = dynamic_cast<const rt::MovieClip*>(source.get());
+    if (clip && clip->totalFrames() == 1 && clip->numChildren() > 0)
+        clip = dynamic_cast<const rt::MovieClip*>(clip->getChildAt(0).get());
+    return clip ? clip->totalFrames() : 1;
+}
+
 // The container's share of the scale: what the backing object does not carry.
 double modelContainerShare(double asked, double carried) {
     if (carried == 0)
@@ -54,6 +66,10 @@ Model::Model() {
 }
 
 Model::~Model() {
+    if (m_InJuggler) {
+        if (auto* juggler = gpu2d::core::Gpu2D::currentJuggler())
+            juggler->remove(this);
+    }
     if (auto source = m_LabelSource.lock())
         source->labelPassed()->disconnect(m_LabelListener);
 }
@@ -100,6 +116,8 @@ void Model::dispose() {
         ModelServices::get().removeBestStageQualityCallback(m_BestStageQualityKey);
     m_BestStageQualityKey = kDisposedQueueKey;
     removeClickPad();
+    leaveJuggler();
+    m_ArtPlaying = false;
     clearCurrentImage();
     clearCurrentMovie();
     ModelServices::get().removeModel(keep);
@@ -135,6 +153,8 @@ void Model::loadReel(const std::shared_ptr<reel::display::Library>& library, con
         throw rt::ReferenceError("Model.loadReel: library is null for " + m_UrlStr, 1009);
     loadCommon();
     clearCurrentMovie();
+    m_ArtFrames = 1;
+    m_ArtPlaying = false;
     // The library cache picks a fallback for a missing name and plays the
     // movie while it is on stage; it answers at once.
     std::shared_ptr<reel::display::Movie> movie;
@@ -229,21 +249,28 @@ int32_t Model::curFrame() const {
 }
 
 void Model::setCurFrame(int32_t frame) {
-    if (m_Movie)
+    if (m_Movie || m_ArtFrames > 1)
         gotoAndPlay(frame);
 }
 
 int32_t Model::totalFrames() const {
     if (auto movie = getUnwrappedMovie())
         return movie->numFrames();
-    return 1;
+    return m_ArtFrames;
 }
 
 void Model::gotoFrame(const rt::Value& frame) {
-    auto movie = getUnwrappedMovie();
-    if (!movie)
-        return;
     const int32_t target = Utils::isNumeric(frame) ? rt::num::toInt32(frame.toNumber()) : 0;
+    auto movie = getUnwrappedMovie();
+    if (!movie) {
+        if (m_ArtFrames < 2 || m_ArtFrameImages.empty())
+            return;
+        // A timeline counts from 1; a jump before it lands on the first frame, past it on the last.
+        showArtFrame(std::clamp(target, 1, m_ArtFrames));
+        m_ArtFrameTime = 0;
+        m_ArtPlaying = true;
+        return;
+    }
     // Like a timeline jump: frames out of range, and one-frame movies, are left alone.
     if (movie->numFrames() < 2 || target < 0 || target >= movie->numFrames())
         return;
@@ -258,10 +285,104 @@ void Model::gotoAndPlay(int32_t frame) {
 void Model::stop() {
     if (m_Movie)
         m_Movie->stop();
+    m_ArtPlaying = false;
 }
 
 bool Model::getIsAnimated() const {
-    return m_Movie && m_Movie->numFrames() > 1;
+    if (m_Movie)
+        return m_Movie->numFrames() > 1;
+    return m_ArtFrames > 1 && !m_ArtFrameImages.empty();
+}
+
+// ---- vector-art timelines ---------------------------------------------------------------------
+
+void Model::advanceTime(double time) {
+    if (!m_ArtPlaying || m_ArtFrames < 2 || !(time > 0))
+        return;
+    // A listener of the last frame may let go of the model.
+    const std::shared_ptr<Model> keep = self();
+    constexpr double kFrameTime = 1.0 / kArtFrameRate;
+    m_ArtFrameTime += time;
+    // A stalled frame catches up one loop at most.
+    const int32_t due = static_cast<int32_t>(std::min(std::floor(m_ArtFrameTime / kFrameTime),
+                                                      static_cast<double>(m_ArtFrames)));
+    m_ArtFrameTime = std::fmod(m_ArtFrameTime, kFrameTime);
+    for (int32_t step = 0; step < due && m_ArtPlaying; ++step)
+        stepArtFrame();
+}
+
+void Model::stepArtFrame() {
+    const int32_t next = m_CurrentFrame >= m_ArtFrames ? 1 : m_CurrentFrame + 1;
+    showArtFrame(next);
+    if (next != m_ArtFrames)
+        return;
+    // Passing the last frame, as a movie's last-frame label: a loop goes on, a single run stops there.
+    ++m_CompleteCount;
+    if (!m_IsLooping)
+        m_ArtPlaying = false;
+    dispatchEventWith(m_IsLooping ? kEventAnimLooped : kEventAnimComplete);
+}
+
+void Model::showArtFrame(int32_t frame) {
+    m_CurrentFrame = frame;
+    if (frame < 1 || frame > static_cast<int32_t>(m_ArtFrameImages.size()))
+        return;
+    const std::shared_ptr<gpu2d::display::Image> next = m_ArtFrameImages[static_cast<std::size_t>(frame - 1)];
+    // A frame the cache could not bake keeps the picture before it.
+    if (!next || next == m_Image)
+        return;
+    const std::shared_ptr<gpu2d::display::Image> shown = std::move(m_Image);
+    m_Image = next;
+    int32_t index = numChildren();
+    if (shown && shown->parent() == this) {
+        // The tint and its filter go with the picture shown.
+        next->setColor(shown->color());
+        if (auto filter = shown->filter()) {
+            shown->setFilter(nullptr);
+            next->setFilter(filter);
+        }
+        next->setX(shown->x());
+        next->setY(shown->y());
+        index = getChildIndex(shown.get());
+        removeChild(shown.get());
+    }
+    addChildAt(m_Image, std::min(index, numChildren()));
+}
+
+void Model::listenToStage() {
+    if (m_AddedToStageListener)
+        return;
+    m_AddedToStageListener = addEventListener(gpu2d::events::Event::ADDED_TO_STAGE,
+                                              [this](gpu2d::events::Event&) { onArtAddedToStage(); });
+    m_RemovedFromStageListener =
+        addEventListener(gpu2d::events::Event::REMOVED_FROM_STAGE, [this](gpu2d::events::Event&) {
+            // A loop stops off the stage; a single run keeps the frame it reached.
+            if (m_IsLooping)
+                m_ArtPlaying = false;
+            leaveJuggler();
+        });
+}
+
+void Model::onArtAddedToStage() {
+    if (m_ArtFrames < 2 || m_ArtFrameImages.empty())
+        return;
+    // A loop runs on; a single run plays on to its last frame.
+    if (m_IsLooping || m_CurrentFrame < m_ArtFrames)
+        m_ArtPlaying = true;
+    if (m_InJuggler)
+        return;
+    if (auto* juggler = gpu2d::core::Gpu2D::currentJuggler()) {
+        juggler->add(std::static_pointer_cast<Model>(self()));
+        m_InJuggler = true;
+    }
+}
+
+void Model::leaveJuggler() {
+    if (!m_InJuggler)
+        return;
+    m_InJuggler = false;
+    if (auto* juggler = gpu2d::core::Gpu2D::currentJuggler())
+        juggler->remove(this);
 }
 
 // ---- still images ------------------------------------------------------------------------------------
@@ -273,9 +394,24 @@ void Model::loadMovieClip(const std::shared_ptr<rt::DisplayObject>& source, int3
     m_SourceHeight = source ? source->height() : rt::num::kNaN;
     calcScaleValuesFromTargetWidthAndHeight();
     calcScaleToBakeValues();
+    m_ArtFrames = std::max(1, modelArtFrames(source));
+    if (m_ArtFrames > 1) {
+        // Never the last frame as a random start; any other start stays within the timeline.
+        if (frame == -1)
+            frame = 1 + rt::num::toInt32(std::trunc((m_ArtFrames - 1) * MathUtils::random()));
+        frame = std::clamp(frame, 1, m_ArtFrames);
+    }
     m_CurrentFrame = frame;
+    m_ArtFrameTime = 0;
     createCurrentImage();
     loadCommonFini();
+    if (m_ArtFrames > 1 && !m_ArtFrameImages.empty()) {
+        m_ArtPlaying = true;
+        listenToStage();
+        // Loaded into a model that is on the stage already.
+        if (stage())
+            onArtAddedToStage();
+    }
 }
 
 void Model::loadAtf(const std::shared_ptr<rt::ByteArray>& bytes, int32_t frame) {
@@ -284,6 +420,7 @@ void Model::loadAtf(const std::shared_ptr<rt::ByteArray>& bytes, int32_t frame) 
     getDimensionsFromAtfByteData(bytes);
     calcScaleValuesFromTargetWidthAndHeight();
     calcScaleToBakeValues();
+    m_ArtFrames = 1;
     m_CurrentFrame = frame;
     createCurrentImage();
     loadCommonFini();
@@ -298,37 +435,63 @@ void Model::getDimensionsFromAtfByteData(const std::shared_ptr<rt::ByteArray>& b
     m_SourceHeight = header.height();
 }
 
+std::shared_ptr<gpu2d::display::Image> Model::bakeImage(int32_t frame) {
+    std::shared_ptr<gpu2d::display::Image> image;
+    try {
+        image = ModelServices::get().createImage(m_UrlStr, m_DisplayObjectScaleX, m_DisplayObjectScaleY, frame,
+                                                 m_BakeInFilters);
+    } catch (const rt::Error& error) {
+        // Art the GPU refuses (an unsupported texture format) is a missing image too.
+        rt::Log::info(kModelLog, "Model: unable to create the image of " + m_UrlStr + ": " + error.message());
+        image.reset();
+    }
+    if (image) {
+        image->setName(m_UrlStr + ":" + std::to_string(frame));
+        image->setTouchable(false);
+    }
+    return image;
+}
+
 void Model::createCurrentImage() {
     m_DisplayObjectScaleX = m_ToBakeScaleX;
     m_DisplayObjectScaleY = m_ToBakeScaleY;
     m_ScaleSet = true;
     // Without an image (the cache could not bake one) the model stays loaded
     // and shows nothing; the next re-bake tries again.
-    try {
-        m_Image = ModelServices::get().createImage(m_UrlStr, m_DisplayObjectScaleX, m_DisplayObjectScaleY,
-                                                   curFrame(), m_BakeInFilters);
-    } catch (const rt::Error& error) {
-        // Art the GPU refuses (an unsupported texture format) is a missing image too.
-        rt::Log::info(kModelLog, "Model: unable to create the image of " + m_UrlStr + ": " + error.message());
-        m_Image.reset();
+    if (m_ArtFrames > 1 && !m_Movie) {
+        // Every frame is baked with the first, so that playing never waits for a bake.
+        m_ArtFrameImages.assign(static_cast<std::size_t>(m_ArtFrames), nullptr);
+        for (int32_t frame = 1; frame <= m_ArtFrames; ++frame)
+            m_ArtFrameImages[static_cast<std::size_t>(frame - 1)] = bakeImage(frame);
+        m_Image = m_ArtFrameImages[static_cast<std::size_t>(std::clamp(curFrame(), 1, m_ArtFrames) - 1)];
+        if (std::none_of(m_ArtFrameImages.begin(), m_ArtFrameImages.end(), [](const auto& image) { return image; }))
+            m_ArtFrameImages.clear();
+    } else {
+        m_Image = bakeImage(curFrame());
     }
-    if (m_Image) {
-        m_Image->setName(m_UrlStr + ":" + std::to_string(curFrame()));
-        m_Image->setTouchable(false);
+    if (m_Image)
         addChild(m_Image);
-    }
     updateContainerScale();
     flatten();
 }
 
 void Model::clearCurrentImage() {
-    if (!m_Image)
-        return;
-    ModelServices::get().freeImageData(self());
-    const std::shared_ptr<gpu2d::display::Image> image = std::move(m_Image);
+    std::vector<std::shared_ptr<gpu2d::display::Image>> images = std::move(m_ArtFrameImages);
+    m_ArtFrameImages.clear();
+    if (images.empty())
+        images.push_back(m_Image);
+    for (const std::shared_ptr<gpu2d::display::Image>& image : images) {
+        if (!image)
+            continue;
+        // The cache frees the image the model shows; each frame's is handed to it in turn.
+        m_Image = image;
+        ModelServices::get().freeImageData(self());
+        m_Image.reset();
+        if (image->parent() == this)
+            removeChild(image.get());
+        image->dispose();
+    }
     m_Image.reset();
-    removeChild(image.get());
-    image->dispose();
 }
 
 void Model::reload() {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "gpu2d/animation/IAnimatable.h"
 #include "gpu2d/display/Sprite.h"
+#include "gpu2d/events/EventListener.h"
 #include "rt/lang/Value.h"
 #include "signals/Listener.h"
 
@@ -51,7 +53,12 @@ namespace engine {
 // baked above the art's own resolution. The scale is set only through
 // setScale, setScaleWithBakeDelay, setWidthHeight and setDynamicScale: the
 // plain scaleX/scaleY/width/height setters throw.
-class Model : public gpu2d::display::Sprite {
+//
+// Vector art of several frames is a timeline: each frame is baked once (the
+// cache shares the textures between models), and the model shows them in
+// turn at the timeline rate while it is on the stage, on the framework's
+// juggler, as animation movies play; off the stage it costs nothing.
+class Model : public gpu2d::display::Sprite, public gpu2d::animation::IAnimatable {
 public:
     using Filters = std::vector<std::shared_ptr<rt::BitmapFilter>>;
 
@@ -66,6 +73,8 @@ public:
     // m_BestStageQualityKey when no load is queued, and after dispose.
     static constexpr int64_t kNoQueueKey = -1;
     static constexpr int64_t kDisposedQueueKey = -2;
+    // Frames a second of a vector-art timeline: the rate of the game's stage.
+    static constexpr double kArtFrameRate = 30;
 
     static std::shared_ptr<Model> create() { return std::make_shared<Model>(); }
     Model();
@@ -110,6 +119,10 @@ public:
     void gotoAndPlay(int32_t frame);
     void stop();
     bool getIsAnimated() const;
+    // Whether a vector-art timeline is running (movies answer for themselves).
+    bool isArtPlaying() const { return m_ArtPlaying; }
+    // Steps a vector-art timeline; the juggler calls it while the model is on the stage.
+    void advanceTime(double time) override;
     int32_t getCompleteCount() const { return m_CompleteCount; }
     void resetCompleteCount() { m_CompleteCount = 0; }
 
@@ -200,6 +213,12 @@ private:
     bool calcScaleToBakeValues();
     void updateContainerScale();
     bool isBitmap() const { return !m_Movie; }
+    std::shared_ptr<gpu2d::display::Image> bakeImage(int32_t frame);
+    void showArtFrame(int32_t frame);
+    void stepArtFrame();
+    void listenToStage();
+    void onArtAddedToStage();
+    void leaveJuggler();
 
     int32_t m_CurrentFrame = 1;
     int32_t m_CompleteCount = 0;
@@ -207,6 +226,15 @@ private:
     bool m_ErrorPrinted = false;
     std::shared_ptr<reel::display::Movie> m_Movie;
     std::shared_ptr<gpu2d::display::Image> m_Image;
+    // Vector art: its frame count, an image per frame (m_Image is the one
+    // shown), whether the timeline runs and the time toward its next frame.
+    int32_t m_ArtFrames = 1;
+    std::vector<std::shared_ptr<gpu2d::display::Image>> m_ArtFrameImages;
+    bool m_ArtPlaying = false;
+    double m_ArtFrameTime = 0;
+    bool m_InJuggler = false;
+    gpu2d::events::EventListener m_AddedToStageListener;
+    gpu2d::events::EventListener m_RemovedFromStageListener;
     double m_SourceWidth = std::numeric_limits<double>::quiet_NaN();
     double m_SourceHeight = std::numeric_limits<double>::quiet_NaN();
     double m_ScaleX = 1;

@@ -363,6 +363,12 @@ void TileDecoPet::attemptMove() {
         m_MoveTimeSeconds = kMoveTimeSeconds[static_cast<std::size_t>(evolutionStage())];
         if (m_MoveAggroCount > 0)
             m_MoveTimeSeconds *= MathUtils::clamp(3.0 / m_MoveAggroCount, 0.5, 1.0);
+        // One line per hop, for following the figures in a headless run.
+        rt::Log::debug(kTileDecoPetLog,
+                       "hop pet " + std::to_string(m_Pet ? m_Pet->getIndex() : -1) + " (" +
+                           rt::num::toString(m_PrevPosOnTile->x) + "," + rt::num::toString(m_PrevPosOnTile->y) +
+                           ") -> (" + rt::num::toString(m_PosOnTile->x) + "," + rt::num::toString(m_PosOnTile->y) +
+                           ") in " + rt::num::toString(m_MoveTimeSeconds) + " s");
         igRender();
     }
     if (m_MoveAggroCount != 0) {

@@ -3,7 +3,12 @@
 #include "engine/objects/DLoader.h"
 #include "engine/objects/MobyClip.h"
 #include "engine/objects/Model.h"
+#include "gpu2d/animation/Juggler.h"
+#include "gpu2d/core/Gpu2D.h"
 #include "reel/display/Movie.h"
+#include "rt/NativeDisplaySupport.h"
+#include "rt/display/MovieClip.h"
+#include "rt/geom/Matrix.h"
 
 #include <gtest/gtest.h>
 
@@ -105,6 +110,40 @@ TEST_F(MobyClipTest, ScalesAreRoundedAndAVerticalFlipTurnsTheClip) {
     EXPECT_DOUBLE_EQ(clip->loaderOf(1)->Sprite::scaleX(), -0.123);
     clip->setScaleY(0.25);
     EXPECT_EQ(clip->Sprite::scaleY(), 1);
+}
+
+// A creature's clip of vector art on the stage: its frames and cycles are the
+// shown model's timeline, and starting the animation again restarts it.
+TEST_F(MobyClipTest, AVectorArtClipPlaysItsTimelineAndCountsItsCycles) {
+    std::vector<rt::MovieClip::Frame> frames;
+    for (int index = 0; index < 6; ++index) {
+        rt::MovieClip::Placement placement;
+        placement.key = "body";
+        placement.create = [] { return vex::test::filledRect(-20, -40, 40, 40); };
+        placement.matrix = rt::Matrix(1, 0, 0, 1, 0, -2.0 * index);
+        frames.push_back({{placement}, {}, {}});
+    }
+    auto clip = MobyClip::create(nullptr);
+    const std::size_t request = loaders->requests.size();
+    clip->load("monsters/bob_0_idle.anim", "idle", 0, false);
+    ASSERT_EQ(loaders->requests.size(), request + 1);
+    loaders->deliverArt(request, rt::MovieClip::create(std::move(frames)));
+    ASSERT_TRUE(artFramesUntil([&clip] { return clip->allAnglesLoaded(); }));
+    ASSERT_TRUE(clip->commitScale());
+    root().addChild(clip);
+    EXPECT_EQ(clip->totFrames(), 6);
+    EXPECT_EQ(clip->curFrame(), 1);
+    int cycles = 0;
+    for (int frame = 0; frame < 14; ++frame) {
+        gpu->juggler().advanceTime(1.0 / Model::kArtFrameRate + 1e-6);
+        cycles += clip->animCycleTriggered() ? 1 : 0;
+    }
+    EXPECT_EQ(cycles, 2) << "the last of six frames reached twice in fourteen steps";
+    EXPECT_EQ(clip->curFrame(), 3);
+    clip->gotoAndPlay(1, "");
+    EXPECT_EQ(clip->curFrame(), 1);
+    clip->removeFromParent(false);
+    clip->cleanup();
 }
 
 TEST_F(MobyClipTest, EachPassOfTheLastFrameIsOneCycle) {

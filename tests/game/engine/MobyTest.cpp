@@ -189,8 +189,12 @@ TEST_F(MobyTest, TheReactionFrameAnswersOncePerStart) {
     movie->goTo(33);
     EXPECT_TRUE(moby->reactionFrameHit());
     EXPECT_FALSE(moby->reactionFrameHit());
+    // Started again: armed again, and the movie starts over, before the reaction frame.
     moby->playAnim("dig", options({{"forceReload", true}}));
-    EXPECT_TRUE(moby->reactionFrameHit()) << "armed again, and the movie is still past it";
+    EXPECT_EQ(movie->frame(), 1);
+    EXPECT_FALSE(moby->reactionFrameHit());
+    movie->goTo(32);
+    EXPECT_TRUE(moby->reactionFrameHit());
 }
 
 TEST_F(MobyTest, ADeathOfTenFramesCountsOneCyclePerPass) {

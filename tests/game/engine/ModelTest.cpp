@@ -4,7 +4,11 @@
 #include "gpu2d/events/Event.h"
 #include "gpu2d/events/EventListener.h"
 #include "reel/display/Movie.h"
+#include "gpu2d/animation/Juggler.h"
+#include "gpu2d/core/Gpu2D.h"
 #include "rt/NativeDisplaySupport.h"
+#include "rt/display/MovieClip.h"
+#include "rt/geom/Matrix.h"
 #include "rt/lang/Error.h"
 
 #include <gtest/gtest.h>
@@ -27,6 +31,19 @@ protected:
     }
     int made = 0;
 };
+
+// Vector art of `frames` frames: a square a little further right on each.
+std::shared_ptr<rt::MovieClip> slidingSquare(int frames) {
+    std::vector<rt::MovieClip::Frame> list;
+    for (int index = 0; index < frames; ++index) {
+        rt::MovieClip::Placement placement;
+        placement.key = "square";
+        placement.create = [] { return vex::test::filledRect(0, 0, 40, 40); };
+        placement.matrix = rt::Matrix(1, 0, 0, 1, 10.0 * index, 0);
+        list.push_back({{placement}, {}, {}});
+    }
+    return rt::MovieClip::create(std::move(list));
+}
 
 TEST_F(ModelTest, AScaleAskedBeforeTheLoadWaitsForIt) {
     auto model = ModelManager::getModel("art/early.swf", "");
@@ -148,6 +165,79 @@ TEST_F(ModelTest, EachPassOfTheLastFrameSendsOneEventAndCounts) {
         EXPECT_EQ(model->getCompleteCount(), 2);
         model->dispose();
     }
+}
+
+// A timeline of vector art runs only on the stage, one frame per 1/30 s of the
+// frame clock, each frame its own baked image with the tint carried along; its
+// last frame counts and sends the loop's or the single run's event, after
+// which a loop starts over and a single run stays.
+TEST_F(ModelTest, VectorArtOfSeveralFramesPlaysOnTheStageAtTheTimelineRate) {
+    constexpr double kFrame = 1.0 / Model::kArtFrameRate;
+    for (const bool looping : {true, false}) {
+        auto model = stillModel("art/slide" + std::to_string(++made) + ".swf", slidingSquare(4),
+                                options({{"looping", looping}}));
+        ASSERT_TRUE(model->getIsAnimated()) << looping;
+        EXPECT_EQ(model->totalFrames(), 4);
+        EXPECT_EQ(model->curFrame(), 1);
+        std::vector<std::string> events;
+        for (auto type : {Model::kEventAnimLooped, Model::kEventAnimComplete})
+            model->addEventListener(type, gpu2d::events::EventListener(
+                                              [&events](gpu2d::events::Event& event) { events.push_back(event.type()); }));
+        gpu2d::animation::Juggler& juggler = gpu->juggler();
+        juggler.advanceTime(1);
+        EXPECT_EQ(model->curFrame(), 1) << "off the stage nothing plays";
+        EXPECT_FALSE(juggler.contains(model.get()));
+
+        root().addChild(model);
+        ASSERT_TRUE(juggler.contains(model.get()));
+        model->setTint(0.5, 0.5, 0.5, 0, 0, 0);
+        const auto first = model->getImage();
+        juggler.advanceTime(0.6 * kFrame);
+        EXPECT_EQ(model->curFrame(), 1) << "less than a frame's time";
+        juggler.advanceTime(0.6 * kFrame);
+        EXPECT_EQ(model->curFrame(), 2);
+        const auto second = model->getImage();
+        ASSERT_TRUE(second);
+        EXPECT_NE(second, first);
+        EXPECT_EQ(second->parent(), model.get());
+        EXPECT_EQ(first->parent(), nullptr) << "one frame's picture at a time";
+        EXPECT_EQ(second->color() & 0xFFFFFFu, 0x7F7F7Fu);
+        EXPECT_TRUE(events.empty());
+
+        juggler.advanceTime(2 * kFrame);
+        EXPECT_EQ(model->curFrame(), 4);
+        const std::string expected(looping ? Model::kEventAnimLooped : Model::kEventAnimComplete);
+        EXPECT_EQ(events, std::vector<std::string>(1, expected));
+        EXPECT_EQ(model->getCompleteCount(), 1);
+        juggler.advanceTime(kFrame);
+        EXPECT_EQ(model->curFrame(), looping ? 1 : 4);
+        EXPECT_EQ(model->isArtPlaying(), looping);
+
+        model->removeFromParent(false);
+        EXPECT_FALSE(juggler.contains(model.get()));
+        const int32_t left = model->curFrame();
+        juggler.advanceTime(1);
+        EXPECT_EQ(model->curFrame(), left) << "taken off the stage it stops";
+        // Going to a frame plays from there (a jump before the timeline lands on its first frame).
+        model->gotoAndPlay(0);
+        EXPECT_EQ(model->curFrame(), 1);
+        EXPECT_TRUE(model->isArtPlaying());
+        model->dispose();
+    }
+}
+
+// A random start frame of a timeline is never its last; a still stays a still.
+TEST_F(ModelTest, AVectorTimelineStartsAtARandomFrameBeforeItsLast) {
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        auto model = stillModel("art/start" + std::to_string(++made) + ".swf", slidingSquare(3),
+                                options({{"frame", -1}}));
+        EXPECT_GE(model->curFrame(), 1);
+        EXPECT_LE(model->curFrame(), 2);
+        model->dispose();
+    }
+    auto still = square();
+    EXPECT_FALSE(still->getIsAnimated());
+    EXPECT_EQ(still->totalFrames(), 1);
 }
 
 TEST_F(ModelTest, PlainTintsColourTheImageOthersGoThroughTheFilter) {

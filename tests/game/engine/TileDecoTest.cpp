@@ -14,6 +14,7 @@
 #include "engine/tiles/TileDecoPet.h"
 #include "engine/tiles/TileTag.h"
 #include "engine/util/MathUtils.h"
+#include "engine/util/Rand.h"
 #include "gpu2d/animation/Tween.h"
 #include "gpu2d/display/Sprite.h"
 #include "gpu2d/events/EventDispatcher.h"
@@ -343,6 +344,64 @@ TEST_F(TileDecoTest, TheSecondTimerChecksForAHop) {
     m_Clock->advance(5000);
     managers::TimeManager::secondTimer()->dispatchEvent(tick);
     EXPECT_FALSE(f->posOnTile());
+}
+
+// A calm pet of each evolution stage under a seeded random source, checked
+// once a second for ten minutes: a check rolls once; the figure hops exactly
+// on the checks whose roll is within its stage's chance (6.25 %, 3.375 %,
+// 1.75 %), starts within the second and takes its stage's time (1.125, 2.25,
+// 3 s), during which no check rolls.
+TEST_F(TileDecoTest, SeededChecksHopOnTheRollsWithinTheStagesChanceForTheStagesTime) {
+    rt::Event tick(rt::Event::kTimer);
+    for (int32_t stage = 0; stage < 3; ++stage) {
+        m_Player->petList.clear();
+        pet(5);
+        auto subject = pet(5);
+        subject->setEvolutionStage(stage);
+        Rand seeded(189 + static_cast<uint32_t>(stage), Rand::kRandSeedInitializeSpin);
+        std::vector<double> drawn;
+        MathUtils::setRandomSource([&seeded, &drawn]() {
+            drawn.push_back(seeded.random());
+            return drawn.back();
+        });
+        show({subject});
+        auto f = figure(0);
+        ASSERT_EQ(f->moveAggroCount(), 0) << "no raised liveliness";
+        const double chance = TileDecoPet::kMoveChance[static_cast<std::size_t>(stage)];
+        const double hopTime = TileDecoPet::kMoveTimeSeconds[static_cast<std::size_t>(stage)];
+        int32_t hops = 0, rolls = 0, expectedHops = 0;
+        for (int32_t check = 0; check < 600; ++check) {
+            m_Clock->advance(1000);
+            drawn.clear();
+            const IsoVec before = *f->posOnTile();
+            const bool busy = f->isMoving();
+            managers::TimeManager::secondTimer()->dispatchEvent(tick);
+            const bool hopped = !f->posOnTile()->equals(before);
+            if (busy) {
+                EXPECT_TRUE(drawn.empty()) << "stage " << stage << " check " << check;
+                EXPECT_FALSE(hopped) << "stage " << stage << " check " << check;
+                continue;
+            }
+            ASSERT_FALSE(drawn.empty()) << "stage " << stage << " check " << check;
+            ++rolls;
+            const bool due = drawn.front() <= chance;
+            expectedHops += due ? 1 : 0;
+            EXPECT_EQ(hopped, due) << "stage " << stage << " check " << check << " roll " << drawn.front();
+            if (!hopped)
+                continue;
+            ++hops;
+            EXPECT_DOUBLE_EQ(f->moveTimeSeconds(), hopTime) << "stage " << stage;
+            EXPECT_GE(f->moveStartTimeMs(), rt::getTimer());
+            EXPECT_LT(f->moveStartTimeMs(), rt::getTimer() + 1000);
+            EXPECT_TRUE(f->isMoving());
+        }
+        EXPECT_EQ(hops, expectedHops) << "stage " << stage;
+        // Ten minutes of a calm pet: a few hops, about as many as its chance gives.
+        EXPECT_GT(hops, 0) << "stage " << stage;
+        EXPECT_NEAR(hops, rolls * chance, 4 * std::sqrt(rolls * chance) + 1) << "stage " << stage;
+        show({});
+        MathUtils::setRandomSource([this]() { return nextRandom(); });
+    }
 }
 
 TEST_F(TileDecoTest, CachingTheArtBeforeTheImageListIsLoadedIsAnError) {
