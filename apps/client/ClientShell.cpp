@@ -173,8 +173,8 @@ const ClientSetting kClientSettings[] = {
      "<seed>:<presses>: presses what a player can reach, in a seeded order, with the screen check (exit 7 on a "
      "fault, with the presses to replay it)"},
     {"crawl-screens", "0", Group::Debugging, "the fewest screens a crawl must reach, else exit 7"},
-    {"crawl-throwing-button", "", Group::Debugging,
-     "an art symbol whose button throws when the crawl presses it (the crawler's own test)"},
+    {"play-throwing-button", "", Group::Debugging,
+     "an art symbol whose buttons throw when clicked (the planted fault of the crawler's own test)"},
     {"playScreenshotDir", "", Group::Debugging,
      "where a failed play script or crawl leaves its picture (empty: the storage folder's \"play\")"},
     {"playKnownFaults", "", Group::Debugging,
@@ -513,7 +513,6 @@ int runGame(const std::shared_ptr<rt::Window>& window, std::ostream& errors) {
             crawler = std::make_unique<PlayCrawler>(static_cast<uint32_t>(*seed), static_cast<int>(*presses), window,
                                                     *stage, playOptions);
             crawler->requireScreens(static_cast<int>(*screens));
-            crawler->plantThrowingButton(config.getString("crawl-throwing-button"));
         }
     }
 
@@ -551,6 +550,7 @@ int runGame(const std::shared_ptr<rt::Window>& window, std::ostream& errors) {
     const bool printTutorial = config.getBool("print-tutorial");
     std::string lastTutorialLine;
     double nextFrameTime = rt::clock().milliseconds();
+    const std::string throwingButton = config.getString("play-throwing-button");
     host.runFrame = [&] {
         // A closed window or a stop signal: "exiting" reaches the game, which
         // saves; the run ends once its keep-alive came back or the grace ran out.
@@ -563,6 +563,8 @@ int runGame(const std::shared_ptr<rt::Window>& window, std::ostream& errors) {
         application.runFrame();
         if (battleCommand)
             battleCommand->frame();
+        if (!throwingButton.empty())
+            plantThrowingButtons(throwingButton);
         // A script that has run all its steps leaves as the player's quit does.
         // With a crawl, the script is the way to where the crawl starts.
         if (playDriver && playDriver->afterFrame() == 0 && playDriver->isFinished() && !crawler &&
@@ -642,7 +644,8 @@ int runGame(const std::shared_ptr<rt::Window>& window, std::ostream& errors) {
         exitCode = PlayDriver::kExitPlayFailed;
     }
     if (crawler && exitCode != PlayDriver::kExitPlayFailed && exitCode != kExitDone) {
-        errors << "crawl: the client ended with " << exitCode << " during the crawl (see the presses above)\n";
+        crawler->noteEnd(exitCode);
+        showPlayFailure(crawler->failureLine());
     }
     application.setExitCondition(nullptr);
     stage->removeEventListener(fullScreenKey);

@@ -61,6 +61,13 @@ std::optional<std::string> screenFault(const play::ScreenCheck& check, rt::Nativ
     return std::nullopt;
 }
 
+void plantThrowingButtons(const std::string& symbol) {
+    for (const auto& button : play::reachableButtons()) {
+        if (button->getDisplay()->qualifiedClassName() == symbol)
+            button->replaceClickFunction([](rt::MouseEvent&) { throw rt::Error("planted fault: a click threw"); });
+    }
+}
+
 // ---- the hand -------------------------------------------------------------------------
 
 PlayHand::PlayHand(std::shared_ptr<rt::Window> window, rt::NativeStage& stage)
@@ -476,6 +483,11 @@ int PlayCrawler::afterFrame() {
     return 0;
 }
 
+void PlayCrawler::noteEnd(int code) {
+    if (code != 0 && !m_HasFailed)
+        fail("the client ended with " + std::to_string(code) + (code == 1 ? " (an uncaught error)" : ""));
+}
+
 void PlayCrawler::pressSomething() {
     const std::string screen = screenName();
     if (screen == m_StuckScreen) {
@@ -538,11 +550,6 @@ void PlayCrawler::pressSomething() {
         return;
     }
     pressed.insert(chosen->what);
-    if (chosen->button && !m_ThrowingSymbol.empty() &&
-        chosen->button->getDisplay()->qualifiedClassName() == m_ThrowingSymbol) {
-        // The planted fault: this button's click throws, as a broken handler would.
-        chosen->button->replaceClickFunction([](rt::MouseEvent&) { throw rt::Error("planted fault: a click threw"); });
-    }
     const auto [x, y] = m_Hand.toWindow(chosen->x, chosen->y);
     const std::string step = "tap " + std::to_string(x) + " " + std::to_string(y);
     m_Steps.push_back(step);

@@ -73,6 +73,10 @@ struct PlayOptions {
     bool isScreenCheckReportOnly = false;
 };
 
+// Makes the click of every reachable button of this art symbol throw, as a
+// broken handler would: the planted fault of the crawler's own test.
+void plantThrowingButtons(const std::string& symbol);
+
 // The screen check's findings on this frame that stop a run (the first
 // one's line), after the known ones are reported once each.
 std::optional<std::string> screenFault(const play::ScreenCheck& check, rt::NativeStage& stage,
@@ -130,11 +134,11 @@ public:
 
     PlayCrawler(uint32_t seed, int presses, std::shared_ptr<rt::Window> window, rt::NativeStage& stage,
                 PlayOptions options);
-    // A button of this art symbol throws when clicked (a planted fault, for the crawler's own test).
-    void plantThrowingButton(std::string symbol) { m_ThrowingSymbol = std::move(symbol); }
     void requireScreens(int count) { m_RequiredScreens = count; }
 
     int afterFrame();
+    // The run ended otherwise (an uncaught error): the stop line, with the presses.
+    void noteEnd(int code);
     bool isFinished() const { return m_IsFinished; }
     const std::string& failureLine() const { return m_FailureLine; }
     const std::set<std::string>& screens() const { return m_Screens; }
@@ -162,7 +166,6 @@ private:
     std::vector<std::string> m_Steps;
     double m_LastFrameAt = 0;
     int64_t m_FramesSinceAction = 0;
-    std::string m_ThrowingSymbol;
     int m_RequiredScreens = 0;
     std::set<std::string> m_ReportedFaults;
     bool m_IsFinished = false;
