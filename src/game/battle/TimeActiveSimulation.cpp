@@ -125,10 +125,9 @@ void TimeActiveSimulation::updateAttackers() {
     for (const int32_t side : {BattleGrid::kSidePlayer, BattleGrid::kSideEnemy}) {
         const BattleSide& board = *getBattleSide(side);
         for (int32_t position = 0; position < BattleGrid::kMaxSideCount; ++position) {
-            BattleEntity* entity = board.slot(position).get();
-            if (!entity || !entity->isActive())
+            if ((board.activeBeasts() & (1u << position)) == 0)
                 continue;
-            IBattleAttacker* attacker = entity->asAttacker();
+            IBattleAttacker* attacker = board.slot(position)->asAttacker();
             if (attacker && attacker->isAtbFrozen())
                 attacker->adjustAttackTime(1);
         }
@@ -173,9 +172,9 @@ void TimeActiveSimulation::updateEntities() {
     size_t count = 0;
     for (const int32_t side : {BattleGrid::kSidePlayer, BattleGrid::kSideEnemy}) {
         const BattleSide* board = getBattleSide(side);
+        const uint32_t beasts = board->activeBeasts();
         for (int32_t position = 0; position < BattleGrid::kMaxSideCount; ++position) {
-            const EntityPtr& entity = board->slot(position);
-            if (entity && entity->isActive())
+            if (beasts & (1u << position))
                 active[count++] = {board, position};
         }
     }
