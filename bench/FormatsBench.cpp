@@ -10,6 +10,12 @@
 //   uses, including freeing the result. Reference: python3's json.loads of
 //   the same text, timed inside python (best of 5) through popen ("x_python",
 //   target at most 1/3).
+// - JSON decode of every content file (content/**/*.json, each decoded once
+//   an iteration, in the strict mode contentc reads them with). Reference:
+//   python3's json.loads of the same files in one process, best of 5
+//   ("x_python", target at most 1: at or ahead of python).
+// - JSON element cap: 15 MB of empty arrays is refused (JSONDecoder's
+//   kMaxElements) in under 100 ms ("x_goal" = time / 100 ms).
 // - PNG encode: a 2048x2048 picture at the default level. Reference: zlib's
 //   compress2 of the same filtered rows at the same level, which is most of
 //   the encoder's work ("x_zlib").
@@ -23,6 +29,7 @@
 #include "formats/images/BitmapView.h"
 #include "formats/images/PNGEncoder.h"
 #include "formats/json/JSONDecoder.h"
+#include "formats/json/JSONParseError.h"
 #include "formats/zip/Zip.h"
 #include "formats/zip/ZipEvent.h"
 #include "formats/zip/ZipFile.h"
@@ -37,6 +44,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <random>
 #include <span>
 #include <string>
@@ -269,12 +277,103 @@ void BM_JsonDecode(benchmark::State& state) {
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * data.text.size()));
     state.counters["MB"] = static_cast<double>(data.text.size()) / 1e6;
+    state.counters["python_ms"] = data.pythonSeconds * 1e3;
     if (data.pythonSeconds > 0)
         state.counters["x_python"] = best / data.pythonSeconds;
     else
         state.SetLabel("python3 not available: no reference");
 }
 BENCHMARK(BM_JsonDecode)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The content files and python's best time for all of them.
+struct JsonContent {
+    std::vector<std::string> texts;
+    size_t bytes = 0;
+    double pythonSeconds = 0;
+};
+
+const JsonContent& jsonContent() {
+    static const JsonContent* instance = [] {
+        auto* result = new JsonContent;
+        std::vector<std::filesystem::path> paths;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(VEX_CONTENT_DIR)) {
+            if (entry.is_regular_file() && entry.path().extension() == ".json")
+                paths.push_back(entry.path());
+        }
+        std::sort(paths.begin(), paths.end());
+        auto list = std::filesystem::temp_directory_path() /
+                    ("formats_bench_content_" + std::to_string(::getpid()) + ".txt");
+        {
+            std::ofstream listing(list);
+            for (const auto& path : paths) {
+                std::ifstream file(path, std::ios::binary);
+                result->texts.emplace_back(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+                result->bytes += result->texts.back().size();
+                listing << path.string() << "\n";
+            }
+        }
+        std::string command =
+            "python3 -c \"import json, sys, timeit; "
+            "t = [open(p.strip(), encoding='utf-8').read() for p in open(sys.argv[1]) if p.strip()]; "
+            "print(min(timeit.repeat(lambda: [json.loads(x) for x in t], number=1, repeat=5)))\" " +
+            list.string();
+        if (FILE* pipe = popen(command.c_str(), "r")) {
+            char line[64] = {};
+            if (std::fgets(line, sizeof line, pipe))
+                result->pythonSeconds = std::atof(line);
+            pclose(pipe);
+        }
+        std::filesystem::remove(list);
+        return result;
+    }();
+    return *instance;
+}
+
+void BM_JsonDecodeContent(benchmark::State& state) {
+    const JsonContent& data = jsonContent();
+    double best = 1e9;
+    for (auto _ : state) {
+        best = std::min(best, secondsOf([&] {
+                            for (const std::string& text : data.texts) {
+                                formats::json::JSONDecoder decoder(text, true);
+                                benchmark::DoNotOptimize(decoder.getValue());
+                            }
+                        }));
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * data.bytes));
+    state.counters["files"] = static_cast<double>(data.texts.size());
+    state.counters["python_ms"] = data.pythonSeconds * 1e3;
+    if (data.pythonSeconds > 0)
+        state.counters["x_python"] = best / data.pythonSeconds;
+    else
+        state.SetLabel("python3 not available: no reference");
+}
+BENCHMARK(BM_JsonDecodeContent)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_JsonElementCap(benchmark::State& state) {
+    std::string text = "[";
+    while (text.size() < (15u << 20))
+        text += "[],";
+    text += "[]]";
+    double worst = 0;
+    for (auto _ : state) {
+        bool isRefused = false;
+        worst = std::max(worst, secondsOf([&] {
+                             try {
+                                 formats::json::JSONDecoder decoder(text, false);
+                                 benchmark::DoNotOptimize(decoder.getValue());
+                             } catch (const formats::json::JSONParseError&) {
+                                 isRefused = true;
+                             }
+                         }));
+        if (!isRefused) {
+            state.SkipWithError("15 MB of empty arrays was not refused");
+            break;
+        }
+    }
+    state.counters["x_goal"] = worst / 0.1;
+}
+BENCHMARK(BM_JsonElementCap)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // ---- PNG --------------------------------------------------------------------------------------
 

@@ -259,6 +259,58 @@ TEST(JSONDecoder, ErrorsCarryTheWholeInputAndTheirName) {
     }
 }
 
+// Texts of more than 2 MB are counted before they are read: at most
+// kMaxElements values (the root, elements and members), whatever the commas
+// and brackets inside strings and comments.
+TEST(JSONDecoder, ADocumentOfMoreElementsThanTheCapIsRefusedBeforeItIsBuilt) {
+    const size_t cap = JSONDecoder::kMaxElements;
+    const auto numbers = [](size_t count, std::string_view separator) {
+        std::string text = "[";
+        for (size_t i = 0; i < count; ++i) {
+            text += i == 0 ? "" : separator;
+            text += "0";
+        }
+        return text + "]";
+    };
+    const auto emptyArrays = [] {
+        std::string text = "[";
+        while (text.size() < (15u << 20))
+            text += "[],";
+        return text + "[]]";
+    };
+    const auto members = [](size_t count) {
+        std::string text = "{";
+        for (size_t i = 0; i < count; ++i)
+            text += (i == 0 ? "\"" : ",\"") + std::to_string(i) + "\":0";
+        return text + "}";
+    };
+    const std::string commas(3u << 20, ',');
+    const struct {
+        std::string name;
+        std::string text;
+        bool isRefused;
+    } cases[] = {
+        {"the root and cap - 1 elements", numbers(cap - 1, ",  "), false},
+        {"the root and cap elements", numbers(cap, ",  "), true},
+        {"15 MB of empty arrays", emptyArrays(), true},
+        {"commas in a string", "[\"" + commas + "\", {}, []]", false},
+        {"commas in comments", "[1, /*" + commas + "*/ 2 //" + commas + "\n]", false},
+        {"the root and cap members", members(cap), true},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        try {
+            JSONDecoder decoder(test.text, true);
+            EXPECT_FALSE(test.isRefused);
+        } catch (const JSONParseError& error) {
+            if (!test.isRefused)
+                ADD_FAILURE() << error.message();
+            else
+                EXPECT_EQ(error.message(), "More than 1000000 elements in one document: refused");
+        }
+    }
+}
+
 TEST(JSONDecoder, ValuesHaveTheRuntimesTypes) {
     rt::Value value = JSON::decode(R"({"i":3,"d":2.5,"big":4294967296,"neg0":-0,"s":"x","a":[null,true]})");
     EXPECT_TRUE(value.get("i").isInt());

@@ -1,12 +1,17 @@
 #include "formats/json/JSONDecoder.h"
 
+#include "formats/json/JSONParseError.h"
 #include "rt/lang/Array.h"
 #include "rt/lang/Num.h"
 #include "rt/lang/Object.h"
 
+#include <string>
+
 namespace formats::json {
 
 JSONDecoder::JSONDecoder(std::string_view s, bool strict) : m_Strict(strict), m_Tokenizer(s, strict) {
+    if (s.size() / 2 > kMaxElements)
+        checkElementCount(s);
     nextToken();
     m_Value = parseValue();
     if (m_Strict) {
@@ -24,6 +29,53 @@ void JSONDecoder::nextValidToken() {
 void JSONDecoder::checkValidToken() {
     if (!m_Token)
         m_Tokenizer.parseError("Unexpected end of input");
+}
+
+void JSONDecoder::checkElementCount(std::string_view s) {
+    // Every value but the root follows a comma or opens an array or object
+    // that is not empty; commas and brackets inside strings and comments do
+    // not count. The count may exceed the values by a trailing comma per
+    // array or object (lenient text), never fall below them.
+    const char* p = s.data();
+    const char* const end = p + s.size();
+    size_t count = 1;
+    const auto nextIsClose = [&end](const char* q) {
+        while (q < end && (*q == ' ' || *q == '\t' || *q == '\n' || *q == '\r'))
+            ++q;
+        return q < end && (*q == ']' || *q == '}');
+    };
+    while (p < end) {
+        switch (*p) {
+        case '"':
+            for (++p; p < end && *p != '"'; ++p) {
+                if (*p == '\\')
+                    ++p;
+            }
+            break;
+        case '/':
+            if (p + 1 < end && p[1] == '/') {
+                while (p < end && *p != '\n')
+                    ++p;
+            } else if (p + 1 < end && p[1] == '*') {
+                const std::string_view rest(p + 2, static_cast<size_t>(end - p - 2));
+                const size_t close = rest.find("*/");
+                p = close == std::string_view::npos ? end : p + 2 + close + 1;
+            }
+            break;
+        case ',':
+        case '[':
+        case '{':
+            if (!nextIsClose(p + 1) && ++count > kMaxElements)
+                throw JSONParseError("More than " + std::to_string(kMaxElements) +
+                                         " elements in one document: refused",
+                                     0, std::string(s));
+            break;
+        default:
+            break;
+        }
+        if (p < end)
+            ++p;
+    }
 }
 
 void JSONDecoder::enter() {
@@ -109,6 +161,10 @@ rt::Value JSONDecoder::parseObject() {
         --m_Depth;
         return rt::Value(std::move(object));
     }
+    if (m_ObjectScratch.size() < static_cast<size_t>(m_Depth))
+        m_ObjectScratch.resize(static_cast<size_t>(m_Depth));
+    std::vector<std::pair<std::string, rt::Value>>& members = m_ObjectScratch[static_cast<size_t>(m_Depth) - 1];
+    members.clear();
     while (true) {
         checkValidToken();
         if (m_Token->type() != JSONTokenType::STRING)
@@ -118,8 +174,8 @@ rt::Value JSONDecoder::parseObject() {
         if (m_Token->type() != JSONTokenType::COLON)
             m_Tokenizer.parseError("Expecting : but found " + m_Token->text());
         nextToken();
-        // A plain object: its members go straight to the dynamic members.
-        object->dynamicMembers().set(key, parseValue());
+        rt::Value value = parseValue();
+        members.emplace_back(std::move(key), std::move(value));
         nextValidToken();
         if (m_Token->type() == JSONTokenType::RIGHT_BRACE)
             break;
@@ -132,6 +188,13 @@ rt::Value JSONDecoder::parseObject() {
                 break;
         }
     }
+    // A plain object: its members go straight to the dynamic members, in
+    // order; a repeated key keeps its first place and takes the last value.
+    rt::PropertyMap& target = object->dynamicMembers();
+    target.reserve(members.size());
+    for (auto& [key, value] : members)
+        target.set(key, std::move(value));
+    members.clear();
     --m_Depth;
     return rt::Value(std::move(object));
 }

@@ -3,8 +3,11 @@
 #include "formats/json/JSONTokenizer.h"
 #include "rt/lang/Value.h"
 
+#include <cstddef>
 #include <deque>
+#include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace formats::json {
@@ -19,6 +22,12 @@ public:
     // Arrays and objects nest at most this deep; deeper text is refused
     // rather than exhausting the stack.
     static constexpr int kMaxDepth = 512;
+    // Values in one document (the root, array elements and object members)
+    // at most: a text of 2 MB or less cannot hold more (a value and its comma
+    // take two bytes), and the largest content file holds about 12,000. A
+    // longer text is counted first, so a hostile one is refused before
+    // anything of it is built.
+    static constexpr size_t kMaxElements = 1000000;
 
     JSONDecoder(std::string_view s, bool strict);
 
@@ -34,6 +43,9 @@ private:
     rt::Value parseArray();
     rt::Value parseObject();
     void enter();
+    // Refuses a text of more than kMaxElements values, from a count of its
+    // commas and of its arrays and objects that are not empty.
+    void checkElementCount(std::string_view s);
 
     bool m_Strict = true;
     rt::Value m_Value;
@@ -43,6 +55,9 @@ private:
     // Elements of the arrays being read, one list per nesting level, reused
     // so that each array gets its storage in one allocation of the final size.
     std::deque<std::vector<rt::Value>> m_ArrayScratch;
+    // The same for the members of the objects being read: each object's
+    // members are stored in one allocation of the final size.
+    std::deque<std::vector<std::pair<std::string, rt::Value>>> m_ObjectScratch;
 };
 
 } // namespace formats::json

@@ -428,13 +428,23 @@ void JSONTokenizer::skipIgnoredSlow() {
 }
 
 bool JSONTokenizer::skipWhite() {
+    const auto isAsciiWhite = [](char32_t c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
     bool hasMoved = false;
-    while (m_Ch == ' ' || m_Ch == '\t' || m_Ch == '\n' || m_Ch == '\r' ||
-           (!m_Strict && m_Ch == kNoBreakSpace)) {
+    while (true) {
+        if (isAsciiWhite(m_Ch)) {
+            // A run of ASCII white space (the indentation of a pretty-printed
+            // file) is passed over as bytes, then read on as one character.
+            const char* const text = m_JsonString.data();
+            size_t at = m_Loc;
+            while (at < m_JsonString.size() && isAsciiWhite(static_cast<unsigned char>(text[at])))
+                ++at;
+            m_Loc = at;
+        } else if (m_Strict || m_Ch != kNoBreakSpace) {
+            return hasMoved;
+        }
         nextChar();
         hasMoved = true;
     }
-    return hasMoved;
 }
 
 bool JSONTokenizer::skipComment() {

@@ -5,6 +5,7 @@
 #include "engine/creatures/vo/MonsterSkillVO.h"
 #include "engine/creatures/vo/SkillActionVO.h"
 #include "engine/creatures/vo/SkillTriggerVO.h"
+#include "game/battle/BattleSide.h"
 #include "game/battle/BattleStatusEffect.h"
 #include "game/battle/IBattleTarget.h"
 #include "game/battle/TimeActiveSimulation.h"
@@ -32,8 +33,16 @@ void BattleEntity::restart() {
     while (!m_StatusEffects.empty())
         m_StatusEffects.pop_back();
     m_SkillCooldown.clear();
-    m_Active = true;
+    setActive(true);
     resetSkills();
+}
+
+void BattleEntity::setActive(bool active) {
+    if (m_Active == active)
+        return;
+    m_Active = active;
+    if (m_Board)
+        m_Board->activeChanged(*this);
 }
 
 int32_t BattleEntity::getBattleTime() const {

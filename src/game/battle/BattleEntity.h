@@ -18,6 +18,7 @@ class MonsterModShape;
 
 namespace game::battle {
 
+class BattleSide;
 class IBattleAttacker;
 class IBattleTarget;
 class TimeActiveSimulation;
@@ -115,7 +116,8 @@ protected:
     virtual const SkillTable* ownSkillTable() const { return nullptr; }
     int32_t statusIndex(const BattleStatusEffect* effect) const;
     virtual void addStatus(const EffectPtr& effect);
-    void setActive(bool active) { m_Active = active; }
+    // Tells the board the entity stands on, which keeps its set of active ones.
+    void setActive(bool active);
 
 private:
     void resetSkills() {
@@ -129,11 +131,15 @@ private:
     int32_t m_Position = 0;
     TimeActiveSimulation* m_Simulation = nullptr;
     bool m_Active = true;
+    // The board holding the entity (BattleSide sets and clears it).
+    BattleSide* m_Board = nullptr;
     std::optional<SkillList> m_BonusSkills;
     SkillTable m_BonusTable;
     std::vector<EffectPtr> m_StatusEffects;
     // Ordered so that the battle's state reads the same on every run.
     std::map<int32_t, int32_t> m_SkillCooldown;
+
+    friend class BattleSide;
 };
 
 template <typename Test> bool BattleEntity::anySkill(SkillTrigger trigger, Test&& test) const {

@@ -23,7 +23,45 @@ bool battleSideInRange(int32_t value, int32_t count, const char* what) {
     return false;
 }
 
+uint32_t battleSideBit(size_t index) {
+    return 1u << index;
+}
+
 } // namespace
+
+BattleSide::~BattleSide() {
+    // Entities may outlive the board: they stop telling it of changes.
+    for (const EntityPtr& entity : m_Entities) {
+        if (entity && entity->m_Board == this)
+            entity->m_Board = nullptr;
+    }
+    for (const auto& chest : m_Treasure) {
+        if (chest && chest->m_Board == this)
+            chest->m_Board = nullptr;
+    }
+}
+
+void BattleSide::place(BattleEntity& entity) {
+    entity.m_Board = this;
+    activeChanged(entity);
+}
+
+void BattleSide::activeChanged(const BattleEntity& entity) {
+    // The flag itself: every kind of entity is active exactly by it.
+    const bool active = entity.BattleEntity::isActive();
+    for (size_t position = 0; position < m_Entities.size(); ++position) {
+        if (m_Entities[position].get() == &entity) {
+            m_ActiveBeasts = active ? m_ActiveBeasts | battleSideBit(position) : m_ActiveBeasts & ~battleSideBit(position);
+            return;
+        }
+    }
+    for (size_t row = 0; row < m_Treasure.size(); ++row) {
+        if (m_Treasure[row].get() == &entity) {
+            m_ActiveChests = active ? m_ActiveChests | battleSideBit(row) : m_ActiveChests & ~battleSideBit(row);
+            return;
+        }
+    }
+}
 
 void BattleSide::restart() {
     if (m_TreasureSource)
@@ -56,6 +94,7 @@ bool BattleSide::addEntity(const EntityPtr& entity) {
     if (slot)
         return false;
     slot = entity;
+    place(*entity);
     return true;
 }
 
@@ -71,6 +110,7 @@ bool BattleSide::addTreasure(const std::shared_ptr<BattleTreasure>& chest) {
     if (m_TreasureSource)
         chest->setSource(m_TreasureSource);
     slot = chest;
+    place(*chest);
     return true;
 }
 
@@ -93,7 +133,7 @@ BattleSide::EntityPtr BattleSide::getEntityPtr(int32_t position) const {
         return nullptr;
     const int32_t row = position % 3;
     const auto& chest = m_Treasure[static_cast<size_t>(row)];
-    if (!rowHasEntity(row) && chest && chest->isActive())
+    if (!rowHasEntity(row) && (m_ActiveChests & battleSideBit(static_cast<size_t>(row))) != 0)
         return position < 3 ? std::static_pointer_cast<BattleEntity>(chest) : nullptr;
     return m_Entities[static_cast<size_t>(position)];
 }
@@ -106,9 +146,8 @@ bool BattleSide::rowHasEntity(int32_t row) const {
     row %= 3;
     if (row < 0)
         return false;
-    const EntityPtr& back = m_Entities[static_cast<size_t>(row)];
-    const EntityPtr& front = m_Entities[static_cast<size_t>(row + 3)];
-    return (back && back->isActive()) || (front && front->isActive());
+    const auto index = static_cast<size_t>(row);
+    return (m_ActiveBeasts & (battleSideBit(index) | battleSideBit(index + 3))) != 0;
 }
 
 BattleSide::EntityList& BattleSide::getEntities(EntityList& list) const {
@@ -120,17 +159,17 @@ BattleSide::EntityList& BattleSide::getEntities(EntityList& list) const {
 }
 
 BattleSide::EntityList& BattleSide::getActiveEntities(EntityList& list) const {
-    for (const EntityPtr& entity : m_Entities) {
-        if (entity && entity->isActive())
-            list.push_back(entity);
+    for (size_t position = 0; position < m_Entities.size(); ++position) {
+        if (m_ActiveBeasts & battleSideBit(position))
+            list.push_back(m_Entities[position]);
     }
     return list;
 }
 
 AttackerRoster& BattleSide::getAttackers(AttackerRoster& list) const {
-    for (const EntityPtr& entity : m_Entities) {
-        if (entity && entity->isActive()) {
-            if (IBattleAttacker* attacker = entity->asAttacker())
+    for (size_t position = 0; position < m_Entities.size(); ++position) {
+        if (m_ActiveBeasts & battleSideBit(position)) {
+            if (IBattleAttacker* attacker = m_Entities[position]->asAttacker())
                 list.push_back(attacker);
         }
     }
@@ -140,16 +179,15 @@ AttackerRoster& BattleSide::getAttackers(AttackerRoster& list) const {
 TargetRoster& BattleSide::getTargets(TargetRoster& list) const {
     std::array<bool, 3> occupied{};
     for (size_t position = 0; position < m_Entities.size(); ++position) {
-        const EntityPtr& entity = m_Entities[position];
-        if (!entity || !entity->isActive())
+        if ((m_ActiveBeasts & battleSideBit(position)) == 0)
             continue;
-        if (IBattleTarget* target = entity->asTarget()) {
+        if (IBattleTarget* target = m_Entities[position]->asTarget()) {
             list.push_back(target);
             occupied[position % 3] = true;
         }
     }
     for (size_t row = 0; row < 3; ++row) {
-        if (!occupied[row] && m_Treasure[row] && m_Treasure[row]->isActive())
+        if (!occupied[row] && (m_ActiveChests & battleSideBit(row)) != 0)
             list.push_back(m_Treasure[row].get());
     }
     return list;
@@ -173,21 +211,11 @@ bool BattleSide::hasEntities() const {
 }
 
 bool BattleSide::hasActiveNonTreasureEntities() const {
-    for (const EntityPtr& entity : m_Entities) {
-        if (entity && entity->isActive())
-            return true;
-    }
-    return false;
+    return m_ActiveBeasts != 0;
 }
 
 bool BattleSide::hasActiveEntities() const {
-    if (hasActiveNonTreasureEntities())
-        return true;
-    for (const auto& chest : m_Treasure) {
-        if (chest && chest->isActive())
-            return true;
-    }
-    return false;
+    return m_ActiveBeasts != 0 || m_ActiveChests != 0;
 }
 
 int32_t BattleSide::entityPosition(const BattleEntity* entity) const {
@@ -210,6 +238,9 @@ BattleSide::EntityPtr BattleSide::removeEntityPosition(int32_t position) {
         return nullptr;
     EntityPtr removed = std::move(m_Entities[static_cast<size_t>(position)]);
     m_Entities[static_cast<size_t>(position)] = nullptr;
+    m_ActiveBeasts &= ~battleSideBit(static_cast<size_t>(position));
+    if (removed && removed->m_Board == this)
+        removed->m_Board = nullptr;
     return removed;
 }
 

@@ -21,6 +21,7 @@
 #include "rt/lang/Num.h"
 #include "rt/lang/Vector.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -72,8 +73,98 @@ BattleSide* SimulationLayout::getBattleSide(int32_t side) const {
     return nullptr;
 }
 
-void SimulationLayout::dispatchBattleEvent(std::string_view type) {
+void SimulationLayout::dispatchBattleEvent(BattleEventType type) {
     dispatchBattleEvent(type, [](BattleEvent&) {});
+}
+
+// ---- listeners ----
+
+gpu2d::events::EventListener SimulationLayout::addBattleListener(BattleEventType type,
+                                                                 gpu2d::events::EventListener listener) {
+    std::shared_ptr<ListenerList>& list = m_Listeners[static_cast<size_t>(type)];
+    if (!list) {
+        list = std::make_shared<ListenerList>(ListenerList{listener});
+        return listener;
+    }
+    const auto existing = std::find(list->begin(), list->end(), listener);
+    if (existing != list->end())
+        return *existing;
+    list->push_back(listener);
+    return listener;
+}
+
+void SimulationLayout::removeBattleListener(BattleEventType type, const gpu2d::events::EventListener& listener) {
+    std::shared_ptr<ListenerList>& list = m_Listeners[static_cast<size_t>(type)];
+    if (!list || list->empty())
+        return;
+    auto remaining = std::make_shared<ListenerList>();
+    remaining->reserve(list->size());
+    for (const gpu2d::events::EventListener& each : *list) {
+        if (!(each == listener))
+            remaining->push_back(each);
+    }
+    list = std::move(remaining);
+}
+
+gpu2d::events::EventListener SimulationLayout::addEventListener(std::string_view type,
+                                                                gpu2d::events::EventListener listener) {
+    if (const auto battleType = BattleEvent::typeOf(type))
+        return addBattleListener(*battleType, std::move(listener));
+    return EventDispatcher::addEventListener(type, std::move(listener));
+}
+
+void SimulationLayout::removeEventListener(std::string_view type, const gpu2d::events::EventListener& listener) {
+    if (const auto battleType = BattleEvent::typeOf(type)) {
+        removeBattleListener(*battleType, listener);
+        return;
+    }
+    EventDispatcher::removeEventListener(type, listener);
+}
+
+void SimulationLayout::removeEventListeners(std::optional<std::string_view> type) {
+    if (!type) {
+        for (auto& list : m_Listeners)
+            list.reset();
+    } else if (const auto battleType = BattleEvent::typeOf(*type)) {
+        m_Listeners[static_cast<size_t>(*battleType)].reset();
+        return;
+    }
+    EventDispatcher::removeEventListeners(type);
+}
+
+bool SimulationLayout::hasEventListener(std::string_view type) const {
+    if (const auto battleType = BattleEvent::typeOf(type))
+        return hasBattleListener(*battleType);
+    return EventDispatcher::hasEventListener(type);
+}
+
+void SimulationLayout::dispatchEvent(gpu2d::events::Event& event) {
+    auto* battleEvent = dynamic_cast<BattleEvent*>(&event);
+    if (!battleEvent || !battleEvent->battleType()) {
+        EventDispatcher::dispatchEvent(event);
+        return;
+    }
+    if (hasBattleListener(*battleEvent->battleType()))
+        invokeBattleListeners(*battleEvent, *battleEvent->battleType());
+}
+
+void SimulationLayout::invokeBattleListeners(BattleEvent& event, BattleEventType type) {
+    // Held: a listener may drop the simulation's last owner, or replace the list.
+    const std::shared_ptr<const rt::Object> keepAlive = weak_from_this().lock();
+    const std::shared_ptr<ListenerList> listeners = m_Listeners[static_cast<size_t>(type)];
+    gpu2d::events::EventDispatcher* previousTarget = event.target();
+    event.setTarget(this);
+    event.setCurrentTarget(this);
+    const size_t count = listeners->size();
+    for (size_t index = 0; index < count; ++index) {
+        // A copy: a listener added meanwhile may move the list's storage.
+        const gpu2d::events::EventListener listener = (*listeners)[index];
+        listener(event);
+        if (event.stopsImmediatePropagation())
+            break;
+    }
+    if (previousTarget)
+        event.setTarget(previousTarget);
 }
 
 // ---- placing ----
@@ -88,7 +179,7 @@ bool SimulationLayout::addEntity(const EntityPtr& entity) {
     }
     if (!side->addEntity(entity))
         return false;
-    dispatchBattleEvent(BattleEvent::kAddEntity, [&](BattleEvent& event) { event.m_TargetEntity = entity; });
+    dispatchBattleEvent(BattleEventType::AddEntity, [&](BattleEvent& event) { event.m_TargetEntity = entity; });
     return true;
 }
 
@@ -104,7 +195,7 @@ std::shared_ptr<BattleTreasure> SimulationLayout::addTreasure(int32_t sideNumber
     chest->setPosition(row);
     if (!side->addTreasure(chest))
         return nullptr;
-    dispatchBattleEvent(BattleEvent::kAddEntity, [&](BattleEvent& event) { event.m_TargetEntity = chest; });
+    dispatchBattleEvent(BattleEventType::AddEntity, [&](BattleEvent& event) { event.m_TargetEntity = chest; });
     return chest;
 }
 
@@ -131,7 +222,7 @@ SimulationLayout::EntityPtr SimulationLayout::removeEntity(int32_t sideNumber, i
     }
     EntityPtr removed = side->removeEntityPosition(position);
     if (removed)
-        dispatchBattleEvent(BattleEvent::kRemoveEntity, [&](BattleEvent& event) { event.m_TargetEntity = removed; });
+        dispatchBattleEvent(BattleEventType::RemoveEntity, [&](BattleEvent& event) { event.m_TargetEntity = removed; });
     return removed;
 }
 
@@ -281,7 +372,7 @@ void SimulationLayout::applyDamage(const std::shared_ptr<BattleAttackInfo>& atta
     if (!defender)
         throw rt::ReferenceError("SimulationLayout: damage without a defender");
     defender->adjustHealth(-attack->getFinalDamage());
-    dispatchBattleEvent(BattleEvent::kTakeDamage, [&](BattleEvent& event) { event.m_AttackInfo = attack; });
+    dispatchBattleEvent(BattleEventType::TakeDamage, [&](BattleEvent& event) { event.m_AttackInfo = attack; });
     checkTargetDead(defender);
 }
 
@@ -292,7 +383,7 @@ bool SimulationLayout::checkTargetDead(IBattleTarget* target) {
         return false;
     if (IBattleAttacker* attacker = target->entity().asAttacker())
         attacker->setTarget(nullptr);
-    dispatchBattleEvent(BattleEvent::kKillMonster,
+    dispatchBattleEvent(BattleEventType::KillMonster,
                         [&](BattleEvent& event) { event.m_TargetEntity = target->entity().shared_from_this(); });
     return true;
 }
@@ -303,7 +394,7 @@ bool SimulationLayout::applyHeal(IBattleTarget* target, double amount) {
     if (!target->isActive())
         return false;
     target->adjustHealth(amount);
-    dispatchBattleEvent(BattleEvent::kTakeHeal, [&](BattleEvent& event) {
+    dispatchBattleEvent(BattleEventType::TakeHeal, [&](BattleEvent& event) {
         event.m_TargetEntity = target->entity().shared_from_this();
         event.m_Heal = rt::num::toInt32(amount);
     });
@@ -316,7 +407,7 @@ bool SimulationLayout::applyRevive(IBattleTarget* target, double health) {
     if (target->isActive())
         return false;
     target->revive(health);
-    dispatchBattleEvent(BattleEvent::kReviveMonster, [&](BattleEvent& event) {
+    dispatchBattleEvent(BattleEventType::ReviveMonster, [&](BattleEvent& event) {
         event.m_TargetEntity = target->entity().shared_from_this();
         event.m_Heal = rt::num::toInt32(health);
     });
@@ -331,7 +422,7 @@ std::shared_ptr<BattleStatusEffect> SimulationLayout::applyStatusEffect(BattleEn
         return nullptr;
     auto effect = std::make_shared<BattleStatusEffect>(std::move(status));
     entity->newStatusEffect(effect);
-    dispatchBattleEvent(BattleEvent::kApplyStatus, [&](BattleEvent& event) { event.m_Status = effect; });
+    dispatchBattleEvent(BattleEventType::ApplyStatus, [&](BattleEvent& event) { event.m_Status = effect; });
     return effect;
 }
 
@@ -339,7 +430,7 @@ void SimulationLayout::applySkill(const std::shared_ptr<BattleSkill>& skill) {
     if (!skill)
         throw rt::ReferenceError("SimulationLayout: no skill to apply");
     skill->applySkill();
-    dispatchBattleEvent(BattleEvent::kApplySkill, [&](BattleEvent& event) { event.m_Skill = skill; });
+    dispatchBattleEvent(BattleEventType::ApplySkill, [&](BattleEvent& event) { event.m_Skill = skill; });
 }
 
 } // namespace game::battle

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/battle/BattleEvent.h"
 #include "game/battle/BattleRoster.h"
 #include "gpu2d/events/EventDispatcher.h"
 
@@ -28,6 +29,12 @@ class IBattleTarget;
 // seed, and the primitive changes of the battle (placing and removing
 // entities, damage, heals, revives, status effects, skills), each announced
 // as a BattleEvent. Unknown side numbers find nothing (logged).
+//
+// Battle events go by their number to a fixed table of listener lists, one
+// per BattleEventType, with the dispatcher's rules (the listeners called are
+// those listed when the dispatch began; one removed meanwhile is still
+// called). Listeners registered by a battle event's name join that table;
+// other names go to the plain dispatcher.
 class SimulationLayout : public gpu2d::events::EventDispatcher {
 public:
     using EntityPtr = std::shared_ptr<BattleEntity>;
@@ -75,13 +82,32 @@ public:
     // Empties the six beast positions of both sides, enemy first at each.
     virtual void destroy();
 
+    // ---- listeners ----
+    gpu2d::events::EventListener addBattleListener(BattleEventType type, gpu2d::events::EventListener listener);
+    void removeBattleListener(BattleEventType type, const gpu2d::events::EventListener& listener);
+    bool hasBattleListener(BattleEventType type) const {
+        const auto& list = m_Listeners[static_cast<size_t>(type)];
+        return list && !list->empty();
+    }
+    gpu2d::events::EventListener addEventListener(std::string_view type,
+                                                  gpu2d::events::EventListener listener) override;
+    void removeEventListener(std::string_view type, const gpu2d::events::EventListener& listener) override;
+    void removeEventListeners(std::optional<std::string_view> type = std::nullopt) override;
+    // A BattleEvent goes to the table of its type; any other event to the plain dispatcher.
+    void dispatchEvent(gpu2d::events::Event& event) override;
+    bool hasEventListener(std::string_view type) const;
+
 protected:
     // Dispatches only when someone listens; fill sets the payload.
-    template <typename Fill> void dispatchBattleEvent(std::string_view type, Fill&& fill);
-    void dispatchBattleEvent(std::string_view type);
+    template <typename Fill> void dispatchBattleEvent(BattleEventType type, Fill&& fill);
+    void dispatchBattleEvent(BattleEventType type);
     static bool knownSide(int32_t side, bool allowMinusOne);
 
 private:
+    using ListenerList = std::vector<gpu2d::events::EventListener>;
+
+    void invokeBattleListeners(BattleEvent& event, BattleEventType type);
+
     std::optional<EntityList> entitiesByShape(int32_t side, int32_t position, int32_t shapeId,
                                               bool activeOnly) const;
 
@@ -89,20 +115,20 @@ private:
     std::unique_ptr<BattleSide> m_EnemySide;
     uint32_t m_StartSeed = 1;
     uint32_t m_Seed = 1;
+    // A removal installs a new list; a dispatch holds the list it began with.
+    std::array<std::shared_ptr<ListenerList>, kBattleEventTypeCount> m_Listeners;
 };
 
 } // namespace game::battle
 
-#include "game/battle/BattleEvent.h"
-
 namespace game::battle {
 
-template <typename Fill> void SimulationLayout::dispatchBattleEvent(std::string_view type, Fill&& fill) {
-    if (!hasEventListener(type))
+template <typename Fill> void SimulationLayout::dispatchBattleEvent(BattleEventType type, Fill&& fill) {
+    if (!hasBattleListener(type))
         return;
     BattleEvent event(type);
     fill(event);
-    dispatchEvent(event);
+    invokeBattleListeners(event, type);
 }
 
 } // namespace game::battle

@@ -118,17 +118,16 @@ void TimeActiveSimulation::updateInternal() {
     if (!getBattleSide(BattleGrid::kSidePlayer)->hasActiveEntities() ||
         !getBattleSide(BattleGrid::kSideEnemy)->hasActiveEntities())
         endBattle();
-    dispatchBattleEvent(BattleEvent::kUpdateTime);
+    dispatchBattleEvent(BattleEventType::UpdateTime);
 }
 
 void TimeActiveSimulation::updateAttackers() {
     for (const int32_t side : {BattleGrid::kSidePlayer, BattleGrid::kSideEnemy}) {
         const BattleSide& board = *getBattleSide(side);
         for (int32_t position = 0; position < BattleGrid::kMaxSideCount; ++position) {
-            BattleEntity* entity = board.slot(position).get();
-            if (!entity || !entity->isActive())
+            if ((board.activeBeasts() & (1u << position)) == 0)
                 continue;
-            IBattleAttacker* attacker = entity->asAttacker();
+            IBattleAttacker* attacker = board.slot(position)->asAttacker();
             if (attacker && attacker->isAtbFrozen())
                 attacker->adjustAttackTime(1);
         }
@@ -173,9 +172,9 @@ void TimeActiveSimulation::updateEntities() {
     size_t count = 0;
     for (const int32_t side : {BattleGrid::kSidePlayer, BattleGrid::kSideEnemy}) {
         const BattleSide* board = getBattleSide(side);
+        const uint32_t beasts = board->activeBeasts();
         for (int32_t position = 0; position < BattleGrid::kMaxSideCount; ++position) {
-            const EntityPtr& entity = board->slot(position);
-            if (entity && entity->isActive())
+            if (beasts & (1u << position))
                 active[count++] = {board, position};
         }
     }
@@ -240,19 +239,19 @@ void TimeActiveSimulation::startBattle() {
     for (const EntityPtr& entity : getEntities(BattleGrid::kSideAll))
         entity->indexSkills();
     skillsChanged();
-    dispatchBattleEvent(BattleEvent::kBattlePreStart);
+    dispatchBattleEvent(BattleEventType::BattlePreStart);
     applyStartActions();
     setMonsterStartTimes();
     battleStartSkills(SkillTrigger::BattleStart);
     entityBattleStartSkills();
-    dispatchBattleEvent(BattleEvent::kBattleStarted);
+    dispatchBattleEvent(BattleEventType::BattleStarted);
 }
 
 void TimeActiveSimulation::endBattle() {
     if (m_Ended)
         return;
     m_Ended = true;
-    dispatchBattleEvent(BattleEvent::kBattleEnded);
+    dispatchBattleEvent(BattleEventType::BattleEnded);
 }
 
 bool TimeActiveSimulation::blockedBy(int32_t type, int32_t side) const {
@@ -362,7 +361,7 @@ void TimeActiveSimulation::startLunarFrenzy() {
         return;
     m_Speed = std::max(m_Speed, calculateLunarFrenzySpeed());
     m_LunarFrenzy = true;
-    dispatchBattleEvent(BattleEvent::kLunarFrenzy);
+    dispatchBattleEvent(BattleEventType::LunarFrenzy);
 }
 
 int32_t TimeActiveSimulation::calculateLunarFrenzySpeed() const {
@@ -470,7 +469,7 @@ void TimeActiveSimulation::fireAttack(const AttackPtr& attack) {
     attack->checkAttackSkill();
     attack->checkAllyAttackSkill();
     attack->applyPendingSkills(MM::kSkillTimingAttackStart);
-    dispatchBattleEvent(BattleEvent::kStartAttack, [&](BattleEvent& event) { event.m_AttackInfo = attack; });
+    dispatchBattleEvent(BattleEventType::StartAttack, [&](BattleEvent& event) { event.m_AttackInfo = attack; });
 }
 
 void TimeActiveSimulation::handleAttack(const AttackPtr& attack) {
@@ -647,7 +646,7 @@ void TimeActiveSimulation::addItem(const ItemPtr& item) {
     if (!item || hasItem(item))
         return;
     m_UsableItems.push_back(item);
-    dispatchBattleEvent(BattleEvent::kItemAdded, [&](BattleEvent& event) { event.m_Item = item; });
+    dispatchBattleEvent(BattleEventType::ItemAdded, [&](BattleEvent& event) { event.m_Item = item; });
 }
 
 bool TimeActiveSimulation::hasItem(const ItemPtr& item) const {
@@ -683,7 +682,7 @@ bool TimeActiveSimulation::useItem(const ItemPtr& item, const EntityPtr& entity)
     if (cooldown > 0)
         m_ItemCooldowns[item->getItemId()] =
             static_cast<int32_t>(std::min<int64_t>(INT32_MAX, int64_t{m_Time} + cooldown));
-    dispatchBattleEvent(BattleEvent::kItemRemoved, [&](BattleEvent& event) { event.m_Item = item; });
+    dispatchBattleEvent(BattleEventType::ItemRemoved, [&](BattleEvent& event) { event.m_Item = item; });
     return true;
 }
 

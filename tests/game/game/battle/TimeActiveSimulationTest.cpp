@@ -141,6 +141,43 @@ protected:
 
 } // namespace
 
+// Battle events by name and by number reach one table, with the dispatcher's
+// rules; other names stay with the plain dispatcher.
+TEST(BattleEventTable, ListenersByNameAndByNumberShareOneTableWithTheDispatchersRules) {
+    auto owner = std::make_shared<SimulationLayout>();
+    SimulationLayout* simulation = owner.get();
+    std::vector<std::string> heard;
+    gpu2d::events::EventListener second;
+    simulation->addEventListener(BattleEvent::kTakeHeal, [&heard, &second, simulation](gpu2d::events::Event& event) {
+        heard.push_back("first " + event.type());
+        // Removed during the dispatch: still called in this one.
+        simulation->removeEventListener(BattleEvent::kTakeHeal, second);
+    });
+    second = simulation->addBattleListener(BattleEventType::TakeHeal, [&heard](gpu2d::events::Event& event) {
+        heard.push_back("second " + event.type());
+    });
+    simulation->addEventListener("custom", [&heard](gpu2d::events::Event& event) { heard.push_back(event.type()); });
+    EXPECT_TRUE(simulation->hasEventListener(BattleEvent::kTakeHeal));
+    EXPECT_TRUE(simulation->hasBattleListener(BattleEventType::TakeHeal));
+    EXPECT_FALSE(simulation->hasBattleListener(BattleEventType::TakeDamage));
+
+    BattleEvent heal(BattleEvent::kTakeHeal);
+    simulation->dispatchEvent(heal);
+    simulation->dispatchEvent(heal);
+    gpu2d::events::Event custom("custom");
+    simulation->dispatchEvent(custom);
+    BattleEvent unknown("kNoSuchEvent");
+    simulation->dispatchEvent(unknown);
+    EXPECT_EQ(heard, (std::vector<std::string>{"first kTakeHeal", "second kTakeHeal", "first kTakeHeal", "custom"}));
+
+    EXPECT_EQ(BattleEvent::typeOf("kItemUsed"), BattleEventType::ItemRemoved);
+    EXPECT_EQ(BattleEvent::typeOf("kItemRemoved"), std::nullopt);
+    EXPECT_EQ(BattleEvent(BattleEventType::ItemRemoved).type(), "kItemUsed");
+    simulation->removeEventListeners();
+    EXPECT_FALSE(simulation->hasEventListener(BattleEvent::kTakeHeal));
+    EXPECT_FALSE(simulation->hasEventListener("custom"));
+}
+
 TEST_F(BattleSimTest, TheSeededGeneratorAndTheClockFollowTheirRules) {
     EXPECT_DOUBLE_EQ(m_Simulation->getRandom(), 16807.0 / 2147483647.0);
     EXPECT_EQ(m_Simulation->getSeed(), 16807u);
