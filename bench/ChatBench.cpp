@@ -3,20 +3,26 @@
 // BM_MergeChatReply: a "getGlobalChatMessages" reply of 50 new messages
 // merged into a room that holds 500 (its cap): built, sorted into view
 // order, deduplicated, cut back to 500 and counted.
+// BM_LongWordMessage: a reply's message of one word of 100,000 letters read
+// and laid out in a wrapping row field of 300 pixels; the goal is under
+// 50 ms ("x_goal" = time / goal).
 // BM_CheckForReferringRewards: the search for an owed referring reward over
 // 100 referrals and 10 reward tags, none owed (the minute refresh's steady
 // state, the whole list walked).
 #include "managers/social/GlobalChatManager.h"
 #include "managers/social/ReferralManager.h"
+#include "managers/social/vo/GlobalChatMessageVO.h"
 #include "managers/social/vo/ReferralVO.h"
 #include "managers/ui/vo/ReferralRewardTag.h"
 #include "rt/app/Log.h"
 #include "rt/lang/Array.h"
 #include "rt/lang/Object.h"
 #include "rt/lang/Value.h"
+#include "rt/text/TextField.h"
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -48,6 +54,37 @@ rt::ArrayPtr chatBenchReply(int firstId, int count) {
     info->set("serviceName", rt::Value("getGlobalChatMessages"));
     return rt::Array::of({rt::Value(info), rt::Value(list)});
 }
+
+constexpr size_t kChatBenchLongWord = 100000;
+constexpr double kChatBenchLongWordGoalSeconds = 50e-3;
+
+void BM_LongWordMessage(benchmark::State& state) {
+    rt::Log::setConsoleOutput(false);
+    auto object = rt::Object::create();
+    object->set("id", 1);
+    object->set("type", 1);
+    object->set("authorId", 1000);
+    object->set("authorName", rt::Value("Player"));
+    object->set("content", rt::Value(std::string(kChatBenchLongWord, 'a')));
+    object->set("creationTime", rt::Value(1700000000.0));
+    object->set("flagCount", 0);
+    const rt::Value message(object);
+    double seconds = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        const GlobalChatManager::MessagePtr read = GlobalChatManager::buildMessageVO(message);
+        auto field = rt::TextField::create();
+        field->setMultiline(true);
+        field->setWordWrap(true);
+        field->setWidth(300);
+        field->setAutoSize("left");
+        field->setText(read ? read->m_Content : std::string());
+        benchmark::DoNotOptimize(field->textHeight());
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+    state.counters["x_goal"] = seconds / static_cast<double>(state.iterations()) / kChatBenchLongWordGoalSeconds;
+}
+BENCHMARK(BM_LongWordMessage)->Unit(benchmark::kMillisecond);
 
 void BM_MergeChatReply(benchmark::State& state) {
     rt::Log::setConsoleOutput(false);

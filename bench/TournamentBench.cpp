@@ -1,5 +1,6 @@
 // The tournament manager over the bundled creatures. The goals: a pool reply
-// of 6 pools of 9 players with 30 battles each handled under 1 ms, and the
+// of 6 pools of 9 players with 30 battles each handled under 1 ms, a pool of
+// 2,000 players read and listed with their places under 50 ms, and the
 // eligible pets of 500 counted under 100 us ("x_goal" = time / goal).
 //
 //   cmake -S . -B build/rel -G Ninja -DCMAKE_BUILD_TYPE=Release
@@ -15,6 +16,8 @@
 #include "engine/creatures/Pet.h"
 #include "game/tournament/MPTournamentManager.h"
 #include "game/tournament/TournamentEvent.h"
+#include "game/tournament/TournamentPlayer.h"
+#include "game/tournament/TournamentPool.h"
 #include "managers/session/DefsStartupSteps.h"
 #include "managers/session/EngineBindings.h"
 #include "managers/session/GlobalDataManager.h"
@@ -39,6 +42,8 @@ constexpr int32_t kTournamentBenchPools = 6;
 constexpr int32_t kTournamentBenchPlayers = 9;
 constexpr int32_t kTournamentBenchBattles = 30;
 constexpr size_t kTournamentBenchPets = 500;
+constexpr int32_t kTournamentBenchLargePool = 2000;
+constexpr double kTournamentBenchLargePoolGoalSeconds = 50e-3;
 constexpr double kTournamentBenchNow = 1700000000;
 
 using game::MPTournamentManager;
@@ -63,11 +68,12 @@ rt::Value tournamentBenchObject() {
     return rt::Value(rt::Object::create());
 }
 
-// [service, pools, members]: pool p of event 100 + p, players 1 to 9 in each.
-rt::ArrayPtr tournamentBenchPoolReply() {
+// [service, pools, members]: pool p of event 100 + p, players 1 to `players` in each.
+rt::ArrayPtr tournamentBenchPoolReply(int32_t poolCount = kTournamentBenchPools,
+                                      int32_t players = kTournamentBenchPlayers) {
     auto pools = rt::Array::create();
     auto members = rt::Array::create();
-    for (int32_t p = 1; p <= kTournamentBenchPools; ++p) {
+    for (int32_t p = 1; p <= poolCount; ++p) {
         const rt::Value pool = tournamentBenchObject();
         const auto object = pool.asObject();
         object->set("tournamentPoolId", rt::Value(p));
@@ -96,7 +102,7 @@ rt::ArrayPtr tournamentBenchPoolReply() {
         }
         object->set("battles", rt::Value(battles));
         pools->push(pool);
-        for (int32_t player = 1; player <= kTournamentBenchPlayers; ++player) {
+        for (int32_t player = 1; player <= players; ++player) {
             auto member = rt::Object::create();
             member->set("tournamentPoolId", rt::Value(p));
             member->set("player_id", rt::Value(player));
@@ -140,6 +146,38 @@ void BM_PoolReply(benchmark::State& state) {
         seconds / static_cast<double>(state.iterations()) / kTournamentBenchPoolGoalSeconds;
 }
 BENCHMARK(BM_PoolReply)->Unit(benchmark::kMicrosecond);
+
+// One pool of 2,000 players read and listed: every row asks its player's
+// place. The goal is under 50 ms.
+void BM_PoolOfTwoThousandListed(benchmark::State& state) {
+    loadTournamentBenchContent();
+    const rt::ArrayPtr reply = tournamentBenchPoolReply(1, kTournamentBenchLargePool);
+    double seconds = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        MPTournamentManager::onTournamentPoolsComplete([] {
+            auto empty = rt::Array::create();
+            empty->push(rt::Value("getTournamentPoolInfo"));
+            empty->push(rt::Value::null());
+            return empty;
+        }());
+        state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
+        MPTournamentManager::onTournamentPoolsComplete(reply);
+        int64_t places = 0;
+        for (const auto& [id, pool] : MPTournamentManager::currentPools()) {
+            for (const auto& player : pool->getPlayers())
+                places += player->getPlace();
+        }
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        benchmark::DoNotOptimize(places);
+        if (places != int64_t(kTournamentBenchLargePool) * (kTournamentBenchLargePool + 1) / 2)
+            state.SkipWithError("the places are not 1 to 2,000");
+    }
+    state.counters["x_goal"] =
+        seconds / static_cast<double>(state.iterations()) / kTournamentBenchLargePoolGoalSeconds;
+}
+BENCHMARK(BM_PoolOfTwoThousandListed)->Unit(benchmark::kMillisecond);
 
 void BM_CountOfEligiblePets(benchmark::State& state) {
     loadTournamentBenchContent();

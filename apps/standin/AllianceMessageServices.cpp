@@ -1,6 +1,7 @@
 #include "standin/AllianceMessageServices.h"
 
 #include "standin/AllianceServices.h"
+#include "standin/AnsweredRequests.h"
 #include "standin/ChatServices.h"
 #include "standin/Database.h"
 #include "standin/DatabaseError.h"
@@ -145,7 +146,7 @@ ServiceResult sendAllianceMessage(ServiceContext& context, const rt::Array& para
         return allianceMessageRefusal(context, "sendAllianceMessage", "notmember");
     const auto type = params.length() > 0 ? allianceMessageWhole(params.at(0)) : std::nullopt;
     const auto text = params.length() > 1 && params.at(1).isString()
-                          ? acceptedChatMessageText(params.at(1).toString())
+                          ? acceptedPlayerChatText(params.at(1).toString())
                           : std::nullopt;
     // Sticky, system and withdrawing messages are the server's alone.
     if (!type || *type != kAllianceMessageTypeChat || !text)
@@ -164,7 +165,7 @@ ServiceResult sendAllianceReplay(ServiceContext& context, const rt::Array& param
     // The text may be empty: the replay speaks for itself.
     const std::string raw = params.length() > 0 && params.at(0).isString() ? params.at(0).toString() : "";
     const auto text = raw.find_first_not_of(" \t") == std::string::npos ? std::optional<std::string>("")
-                                                                        : acceptedChatMessageText(raw);
+                                                                        : acceptedPlayerChatText(raw);
     rt::Value shared = rt::Value::null();
     if (params.length() > 1 && params.at(1).isString()) {
         try {
@@ -313,8 +314,9 @@ void registerAllianceMessageServices(ServiceRegistry& services) {
         CREATE INDEX IF NOT EXISTS alliance_messages_by_alliance ON alliance_messages (alliance_id, id);
         CREATE INDEX IF NOT EXISTS alliance_messages_by_author ON alliance_messages (author_id, created))sql");
     services.add("getAllianceMessages", getAllianceMessages);
-    services.add("sendAllianceMessage", sendAllianceMessage);
-    services.add("sendAllianceReplay", sendAllianceReplay);
+    // Posted once per request id: the re-send after a lost reply neither posts again nor spends the rate.
+    services.add("sendAllianceMessage", AnsweredRequests::once("sendAllianceMessage", 3, sendAllianceMessage));
+    services.add("sendAllianceReplay", AnsweredRequests::once("sendAllianceReplay", 3, sendAllianceReplay));
 }
 
 } // namespace standin

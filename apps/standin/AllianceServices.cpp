@@ -7,6 +7,7 @@
 #include "standin/PlayerCompetition.h"
 #include "standin/PlayerFacts.h"
 #include "standin/PlayerTable.h"
+#include "standin/PlayerTexts.h"
 #include "standin/ProfileServices.h"
 #include "standin/ServiceContext.h"
 #include "standin/ServiceRegistry.h"
@@ -294,6 +295,14 @@ std::optional<AllianceDetails> allianceDetails(const rt::Array& params, std::str
         *why = "the description is too long";
         return std::nullopt;
     }
+    if (const auto refused = PlayerTexts::refusal(details.name, PlayerTexts::Kind::kName)) {
+        *why = "the name holds " + *refused;
+        return std::nullopt;
+    }
+    if (const auto refused = PlayerTexts::refusal(details.description, PlayerTexts::Kind::kText)) {
+        *why = "the description holds " + *refused;
+        return std::nullopt;
+    }
     const auto icon = allianceWholeParam(params, 2);
     const auto evo = allianceWholeParam(params, 3);
     const auto skin = allianceWholeParam(params, 4);
@@ -349,6 +358,14 @@ ServiceResult editAlliance(ServiceContext& context, const rt::Array& params) {
     if (!allianceIsMember(membership) ||
         !AllianceManager::rankEditsAlliances(static_cast<int32_t>(membership->rank)))
         return allianceRefusal(context, "editAlliance", "alliance_edit_error", "the rank edits nothing");
+    if (membership->rank != AllianceManager::kAllianceRankLeader) {
+        // Name and description are the leader's to change; the others edit the rest.
+        Statement stored = context.database.query("SELECT name, description FROM alliances WHERE id = ?",
+                                                  membership->allianceId);
+        if (!stored.step() || stored.columnText(0) != details->name || stored.columnText(1) != details->description)
+            return allianceRefusal(context, "editAlliance", "alliance_edit_error",
+                                   "only the leader changes the name or the description");
+    }
     if (allianceNameTaken(context.database, details->name, membership->allianceId))
         return allianceRefusal(context, "editAlliance", "alliance_edit_error", "the name is taken");
     context.database
@@ -374,9 +391,15 @@ const char* allianceJoinable(Database& database, const std::optional<AllianceRow
 ServiceResult joinAlliance(ServiceContext& context, const rt::Array& params) {
     const auto id = params.length() > 0 ? positiveIdParam(params.at(0)) : std::nullopt;
     const auto alliance = id ? allianceRow(context.database, *id) : std::nullopt;
-    if (allianceIsMember(allianceMembership(context.database, context.playerId)))
+    if (const auto membership = allianceMembership(context.database, context.playerId);
+        allianceIsMember(membership)) {
+        // A member of that very alliance: the re-send of the join that took the
+        // player in, answered as the first time.
+        if (alliance && membership->allianceId == alliance->id)
+            return playerAllianceReply(context);
         return allianceRefusal(context, "joinAlliance", "alliance_join_already_in_alliance",
                                "already a member");
+    }
     if (const char* key = allianceJoinable(context.database, alliance, "alliance_failed_to_join"))
         return allianceRefusal(context, "joinAlliance", key, "no open alliance with room");
     if (alliance->isPrivate != 0)
@@ -397,9 +420,17 @@ ServiceResult joinAllianceRequest(ServiceContext& context, const rt::Array& para
     if (allianceTextLength(text) > static_cast<size_t>(kAllianceRequestTextMaxLength))
         return allianceRefusal(context, "joinAllianceRequest", "alliance_join_request_error",
                                "the text is too long");
-    if (allianceIsMember(allianceMembership(context.database, context.playerId)))
+    if (const auto refused = PlayerTexts::refusal(text, PlayerTexts::Kind::kText))
+        return allianceRefusal(context, "joinAllianceRequest", "alliance_join_request_error",
+                               "the text holds " + *refused);
+    const auto membership = allianceMembership(context.database, context.playerId);
+    if (allianceIsMember(membership))
         return allianceRefusal(context, "joinAllianceRequest", "alliance_join_already_in_alliance",
                                "already a member");
+    // The same request waiting already: its re-send is answered as the first time, and posts nothing.
+    if (alliance && membership && membership->allianceId == alliance->id &&
+        membership->rank == AllianceManager::kAllianceRankRequested)
+        return playerAllianceReply(context);
     if (const char* key = allianceJoinable(context.database, alliance, "alliance_join_request_error"))
         return allianceRefusal(context, "joinAllianceRequest", key, "no alliance with room");
     setAllianceMembership(context.database, context.playerId, alliance->id,

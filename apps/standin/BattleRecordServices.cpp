@@ -2,8 +2,10 @@
 
 #include "standin/Database.h"
 #include "standin/PlayerCompetition.h"
+#include "standin/PlayerFacts.h"
 #include "standin/PlayerTable.h"
 #include "standin/ProfileServices.h"
+#include "standin/PvpServices.h"
 #include "standin/ServiceContext.h"
 #include "standin/ServiceRegistry.h"
 #include "standin/Statement.h"
@@ -130,14 +132,49 @@ ServiceResult initBattle(ServiceContext& context, const rt::Array& params) {
         return refuse("no defender");
     if (*defender != 0 && (*defender == *attacker || !PlayerTable::findById(context.database, *defender)))
         return refuse("the defender is not another stored player");
+    // The re-send of a raid's request whose answer was lost: the battle it
+    // began, still open, is the answer again.
+    if (*type == kBattleTypePvp || *type == kBattleTypeRevenge) {
+        Statement open = context.database.query(
+            "SELECT id FROM battles WHERE attacker_id = ? AND defender_id = ? AND type = ? AND finalized = 0 "
+            "AND battle_time >= ? ORDER BY id DESC LIMIT 1",
+            *attacker, *defender, *type, context.serverTime - PlayerCompetition::kUnderAttackSeconds);
+        if (open.step())
+            return rt::Value(static_cast<double>(open.columnInt(0)));
+    }
+    std::optional<int64_t> avenged;
+    if (*type == kBattleTypePvp || *type == kBattleTypeRevenge) {
+        const auto facts = PlayerFacts::find(context.database, *defender);
+        if (!facts || facts->hasShield(context.serverTime))
+            return refuse("player " + std::to_string(*defender) + " is shielded");
+        if (PlayerCompetition::isUnderAttack(context.database, *defender, context.serverTime, *attacker))
+            return refuse("player " + std::to_string(*defender) + " is under attack");
+        if (*type == kBattleTypePvp) {
+            if (!PvpOffers::take(context.database, *attacker, *defender, context.serverTime))
+                return refuse("player " + std::to_string(*defender) + " was not offered to the attacker");
+        } else {
+            // A revenge answers one raid the attacker suffered from that player, once.
+            Statement suffered = context.database.query(
+                "SELECT id FROM battles WHERE attacker_id = ? AND defender_id = ? AND type IN (?, ?) AND id NOT "
+                "IN (SELECT battle_id FROM battle_revenges) ORDER BY battle_time DESC, id DESC LIMIT 1",
+                *defender, *attacker, kBattleTypePvp, kBattleTypeRevenge);
+            if (!suffered.step())
+                return refuse("no raid by player " + std::to_string(*defender) + " is left to avenge");
+            avenged = suffered.columnInt(0);
+        }
+    }
     context.database
         .query("INSERT INTO battles (type, attacker_id, attacker_medals, defender_id, defender_medals, battle_time) "
                "VALUES (?, ?, ?, ?, ?, ?)",
                *type, *attacker, battleServicesMedals(context.database, *attacker), *defender,
                *defender != 0 ? battleServicesMedals(context.database, *defender) : int64_t{0}, context.serverTime)
         .run();
-    Statement row = context.database.query("SELECT last_insert_rowid()");
-    return rt::Value(row.step() ? static_cast<double>(row.columnInt(0)) : 0.0);
+    const int64_t battleId = context.database.lastInsertId();
+    if (avenged)
+        context.database
+            .query("INSERT INTO battle_revenges (battle_id, revenge_id) VALUES (?, ?)", *avenged, battleId)
+            .run();
+    return rt::Value(static_cast<double>(battleId));
 }
 
 // Parameter: one object with "battleId" and, by the form of the report,
@@ -157,20 +194,25 @@ ServiceResult finalizeBattle(ServiceContext& context, const rt::Array& params) {
     if (!battleId)
         return ignore("no battle id");
     Statement battle = context.database.query(
-        "SELECT attacker_id, defender_id, finalized, type, attacker_medals, defender_medals, battle_time "
-        "FROM battles WHERE id = ?",
+        "SELECT attacker_id, defender_id, finalized, type, attacker_medals, defender_medals, battle_time, "
+        "star_rating, lunar_stolen FROM battles WHERE id = ?",
         *battleId);
     if (!battle.step())
         return ignore("no battle " + std::to_string(*battleId));
     const int64_t attacker = battle.columnInt(0);
     const int64_t defender = battle.columnInt(1);
-    if (battle.columnInt(2) != 0)
-        return ignore("battle " + std::to_string(*battleId) + " is already reported");
     const bool hasStars = !report->get("starRating").isUndefined();
     const bool hasLunar = !report->get("lunarStolen").isUndefined();
     const bool hasRecord = !report->get("recordString").isUndefined();
     const auto stars = hasStars ? battleServicesInt(report, "starRating", 0, 7) : std::optional<int64_t>(0);
     const auto lunar = hasLunar ? battleServicesInt(report, "lunarStolen", 0, INT32_MAX) : std::optional<int64_t>(0);
+    if (battle.columnInt(2) != 0) {
+        // The attacker's re-send of the report that settled it gets its answer again.
+        if (context.playerId == attacker && stars && lunar && *stars == battle.columnInt(7) &&
+            *lunar == battle.columnInt(8))
+            return rt::Value(true);
+        return ignore("battle " + std::to_string(*battleId) + " is already reported");
+    }
     if (!stars || !lunar)
         return ignore("stars or lunar out of range");
     if (!report->get("defenderId").isUndefined() && battleServicesInt(report, "defenderId", 0, INT32_MAX) != defender)
@@ -235,7 +277,9 @@ ServiceResult getBattleLog(ServiceContext& context, const rt::Array&) {
     return rt::Value(records);
 }
 
-// Parameter: the list of battle ids.
+// Parameter: the list of battle ids. Any player may read any record: replays
+// are shared by design (alliance chat, challenge planets, tournament pools)
+// and a record holds only what both players showed each other.
 ServiceResult getBattleRecords(ServiceContext& context, const rt::Array& params) {
     const rt::ArrayPtr ids = params.length() > 0 ? params.at(0).as<rt::Array>() : nullptr;
     auto records = rt::Array::create();
@@ -310,6 +354,12 @@ void registerBattleRecordServices(ServiceRegistry& services) {
             finalized INTEGER NOT NULL DEFAULT 0
         );
         CREATE INDEX IF NOT EXISTS battles_by_defender ON battles (defender_id, battle_time))sql");
+    // The suffered raids a revenge answered, each once.
+    services.addSchema(R"sql(
+        CREATE TABLE IF NOT EXISTS battle_revenges (
+            battle_id INTEGER PRIMARY KEY,
+            revenge_id INTEGER NOT NULL
+        ))sql");
     services.addSchema(R"sql(
         CREATE TABLE IF NOT EXISTS chat_reports (
             player_id INTEGER NOT NULL,

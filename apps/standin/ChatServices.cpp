@@ -2,8 +2,10 @@
 
 #include "standin/AdminCommand.h"
 #include "standin/AdminServices.h"
+#include "standin/AnsweredRequests.h"
 #include "standin/Database.h"
 #include "standin/DatabaseError.h"
+#include "standin/PlayerTexts.h"
 #include "standin/ServiceContext.h"
 #include "standin/ServiceRegistry.h"
 #include "standin/Statement.h"
@@ -153,7 +155,7 @@ ServiceResult getGlobalChatMessages(ServiceContext& context, const rt::Array& pa
 
 ServiceResult sendGlobalChatMessage(ServiceContext& context, const rt::Array& params) {
     const rt::Value text = chatParam(params, 0);
-    const auto accepted = text.isString() ? acceptedChatText(text.toString()) : std::nullopt;
+    const auto accepted = text.isString() ? acceptedPlayerChatText(text.toString()) : std::nullopt;
     if (!accepted)
         return chatError("global_chat_invalid_message");
     if (isSilenced(context.database, context.playerId, context.serverTime))
@@ -196,6 +198,17 @@ ServiceResult silencePlayer(ServiceContext& context, const rt::Array& params) {
 
 std::optional<std::string> acceptedChatMessageText(std::string_view text) {
     return acceptedChatText(text);
+}
+
+std::optional<std::string> acceptedPlayerChatText(std::string_view text) {
+    std::optional<std::string> accepted = acceptedChatText(text);
+    if (!accepted)
+        return std::nullopt;
+    if (const auto why = PlayerTexts::refusal(*accepted, PlayerTexts::Kind::kText)) {
+        rt::Log::info(kChatServicesLog, "a player's chat text refused: " + *why);
+        return std::nullopt;
+    }
+    return accepted;
 }
 
 bool isChatRoomKey(std::string_view key) {
@@ -266,7 +279,8 @@ void registerChatServices(ServiceRegistry& services) {
         ))sql");
     services.add("updatePlayerLanguage", updatePlayerLanguage);
     services.add("getGlobalChatMessages", getGlobalChatMessages);
-    services.add("sendGlobalChatMessage", sendGlobalChatMessage);
+    // Posted once per request id: the re-send after a lost reply neither posts again nor spends the rate.
+    services.add("sendGlobalChatMessage", AnsweredRequests::once("sendGlobalChatMessage", 1, sendGlobalChatMessage));
     services.add("silencePlayer", silencePlayer);
 }
 

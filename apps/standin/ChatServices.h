@@ -43,5 +43,8 @@ bool isChatRoomKey(std::string_view key);
 // than 200 characters, not UTF-8 or holds a control character (the alliance
 // chat keeps the same rules).
 std::optional<std::string> acceptedChatMessageText(std::string_view text);
+// acceptedChatMessageText of a text a player typed, which also holds only
+// characters the chat input offers and no markup (PlayerTexts).
+std::optional<std::string> acceptedPlayerChatText(std::string_view text);
 
 } // namespace standin

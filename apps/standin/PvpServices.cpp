@@ -92,6 +92,7 @@ ServiceResult getRandomPvpOpponent(ServiceContext& context, const rt::Array& par
         if (!facts || facts->hasShield(context.serverTime))
             continue;
         PvpViewTimes::setLastViewTime(context.database, id, context.serverTime, context.playerId);
+        PvpOffers::offer(context.database, context.playerId, id, context.serverTime);
         return rt::Value::fromInteger(id);
     }
     return rt::Value(0);
@@ -128,6 +129,7 @@ ServiceResult setFinishedViewTime(ServiceContext& context, const rt::Array& para
         rt::Log::warning(kPvpServicesLog, "setFinishedViewTime without a player id");
         return rt::Value(false);
     }
+    PvpOffers::release(context.database, context.playerId, *id);
     Statement viewer = context.database.query("SELECT viewer_id FROM pvp_viewers WHERE player_id = ?", *id);
     if (!viewer.step() || viewer.columnInt(0) != context.playerId) {
         rt::Log::warning(kPvpServicesLog, "setFinishedViewTime of player " + std::to_string(*id) +
@@ -260,7 +262,38 @@ void PvpViewTimes::setLastViewTime(Database& database, int64_t playerId, int64_t
         .run();
 }
 
+void PvpOffers::offer(Database& database, int64_t viewerId, int64_t playerId, int64_t now) {
+    database
+        .query("INSERT INTO pvp_offers (viewer_id, player_id, offered_at) VALUES (?, ?, ?) ON CONFLICT "
+               "(viewer_id, player_id) DO UPDATE SET offered_at = excluded.offered_at",
+               viewerId, playerId, now)
+        .run();
+    // Offers past their hold are of no use to anyone.
+    database.query("DELETE FROM pvp_offers WHERE viewer_id = ? AND offered_at < ?", viewerId,
+                   now - kHoldSeconds - kSlackSeconds)
+        .run();
+}
+
+void PvpOffers::release(Database& database, int64_t viewerId, int64_t playerId) {
+    database.query("DELETE FROM pvp_offers WHERE viewer_id = ? AND player_id = ?", viewerId, playerId).run();
+}
+
+bool PvpOffers::take(Database& database, int64_t viewerId, int64_t playerId, int64_t now) {
+    Statement row = database.query("SELECT offered_at FROM pvp_offers WHERE viewer_id = ? AND player_id = ?",
+                                   viewerId, playerId);
+    const bool isHeld = row.step() && row.columnInt(0) >= now - kHoldSeconds - kSlackSeconds;
+    release(database, viewerId, playerId);
+    return isHeld;
+}
+
 void registerPvpServices(ServiceRegistry& services) {
+    services.addSchema(R"sql(
+        CREATE TABLE IF NOT EXISTS pvp_offers (
+            viewer_id INTEGER NOT NULL,
+            player_id INTEGER NOT NULL,
+            offered_at INTEGER NOT NULL,
+            PRIMARY KEY (viewer_id, player_id)
+        ))sql");
     services.addSchema(R"sql(
         CREATE TABLE IF NOT EXISTS pvp_view_times (
             player_id INTEGER PRIMARY KEY,

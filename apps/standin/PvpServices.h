@@ -33,4 +33,22 @@ public:
     static void setLastViewTime(Database& database, int64_t playerId, int64_t time, int64_t viewerId = 0);
 };
 
+// The opponents the search offered each player, in `pvp_offers`: a raid is
+// only begun on a player offered to its attacker within the hold, and each
+// offer begins one raid.
+class PvpOffers {
+public:
+    PvpOffers() = delete;
+
+    // The client holds an offered opponent this long; a little more covers
+    // the transition into the battle and the request's way.
+    static constexpr int64_t kHoldSeconds = 30;
+    static constexpr int64_t kSlackSeconds = 5;
+
+    static void offer(Database& database, int64_t viewerId, int64_t playerId, int64_t now);
+    static void release(Database& database, int64_t viewerId, int64_t playerId);
+    // Whether the player was offered to the viewer within the hold; the offer is used up.
+    static bool take(Database& database, int64_t viewerId, int64_t playerId, int64_t now);
+};
+
 } // namespace standin

@@ -116,15 +116,18 @@ ServiceResult addReferral(ServiceContext& context, const rt::Array& params) {
         return referralRefusal(kReferralUnknown);
     if (*owner == context.playerId)
         return referralRefusal(kReferralOwnCode);
-    if (referrerOf(context.database, context.playerId))
+    // Referred by this very code already: the re-send of the request that
+    // did it, answered as the first time.
+    if (const auto referrer = referrerOf(context.database, context.playerId); referrer && *referrer != *owner)
         return referralRefusal(kReferralAlreadyReferred);
-    if (referrerOf(context.database, *owner) == context.playerId)
+    else if (!referrer && referrerOf(context.database, *owner) == context.playerId)
         return referralRefusal(kReferralCircle);
-    context.database
-        .query("INSERT INTO referrals (referred_id, referring_id, last_reward_level, created) VALUES (?, ?, "
-               "0, ?)",
-               context.playerId, *owner, context.serverTime)
-        .run();
+    else if (!referrer)
+        context.database
+            .query("INSERT INTO referrals (referred_id, referring_id, last_reward_level, created) VALUES (?, ?, "
+                   "0, ?)",
+                   context.playerId, *owner, context.serverTime)
+            .run();
     const auto facts = PlayerFacts::find(context.database, *owner);
     auto reply = referralReply(true);
     reply->set("referringPlayerId", rt::Value(static_cast<double>(*owner)));

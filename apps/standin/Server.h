@@ -67,10 +67,11 @@ public:
 
     // Add services before start().
     ServiceRegistry& services() { return m_Services; }
+    // The server's time, as its services see it (its clock with the test hooks' advance).
+    int64_t now() const;
 
 private:
     void route();
-    int64_t now() const;
 
     void onPlayerInfo(const httplib::Request& request, httplib::Response& response);
     void onSetTraceEnabled(const httplib::Request& request, httplib::Response& response);

@@ -349,10 +349,9 @@ ServiceResult registerForTournamentEvent(ServiceContext& context, const rt::Arra
     Statement existing = context.database.query(
         "SELECT 1 FROM tournament_registrations WHERE tournament_id = ? AND player_id = ?", *id,
         context.playerId);
-    if (existing.step()) {
-        rt::Log::warning(kTournamentServicesLog, "registration refused: registered already");
-        return rt::Value(-1);
-    }
+    // Registered already: the re-send of the request that did it, answered as the first time.
+    if (existing.step())
+        return rt::Value(0);
     context.database
         .query(
             "INSERT INTO tournament_registrations (tournament_id, player_id, registered_at) VALUES (?, ?, ?)",

@@ -48,6 +48,7 @@ protected:
         return list && list->length() > 0 ? list->at(list->length() - 1) : rt::Value::null();
     }
     int64_t battle(const Session& by, const Session& attacker, const Session& defender) {
+        offer(by, defender.playerId);
         auto request = rt::Object::create();
         request->set("attackerId", id(attacker));
         request->set("defenderId", id(defender));
@@ -110,6 +111,12 @@ TEST_F(AllianceMessageServices, MembersChatShareTheirBattlesAndReadTheNotices) {
 
     // Replays of one's own battles against the opponent named.
     const int64_t fought = battle(a, a, d);
+    // d is under a's attack until it is reported.
+    answer(a, "finalizeBattle", {[&] {
+               auto report = rt::Object::create();
+               report->set("battleId", rt::Value(static_cast<double>(fought)));
+               return rt::Value(report);
+           }()});
     const int64_t others = battle(b, b, d);
     ASSERT_GT(fought, 0);
     ASSERT_GT(others, 0);
@@ -132,7 +139,9 @@ TEST_F(AllianceMessageServices, MembersChatShareTheirBattlesAndReadTheNotices) {
     EXPECT_EQ(refusal(say(a, "later")), "accepted");
 
     // A name with the parameters' markup stays plain text.
-    ASSERT_TRUE(answer(c, "joinAllianceRequest", {alliance, rt::Value("`{please}|")}).get("success").toBoolean());
+    // The markup characters cannot be typed: a request holding them is refused.
+    EXPECT_FALSE(answer(c, "joinAllianceRequest", {alliance, rt::Value("`{please}|")}).get("success").toBoolean());
+    ASSERT_TRUE(answer(c, "joinAllianceRequest", {alliance, rt::Value("please")}).get("success").toBoolean());
     const rt::Value request = last(poll(a));
     EXPECT_EQ(request.get("type"), rt::Value(4));
     EXPECT_EQ(request.get("player_id").toNumber(), static_cast<double>(c.playerId));

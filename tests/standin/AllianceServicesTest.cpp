@@ -74,7 +74,9 @@ TEST_F(AllianceServices, FoundingJoiningRequestsAndRanks) {
     EXPECT_TRUE(succeeded(answer(b, "joinAlliance", {alliance})));
     EXPECT_EQ(rank(b), 4);
     EXPECT_EQ(refusal(answer(c, "joinAlliance", {alliance})), "alliance_join_not_enough_medals");
-    EXPECT_EQ(refusal(answer(b, "joinAlliance", {alliance})), "alliance_join_already_in_alliance");
+    // The same join again is the re-send of the one that took b in.
+    EXPECT_EQ(refusal(answer(b, "joinAlliance", {alliance})), "success");
+    EXPECT_EQ(rank(b), 4);
 
     EXPECT_EQ(refusal(answer(b, "setAlliancePrivate", {rt::Value(1)})), "alliance_edit_error");
     EXPECT_TRUE(succeeded(answer(a, "setAlliancePrivate", {rt::Value(1)})));
@@ -161,6 +163,102 @@ TEST_F(AllianceServices, AnOpenAllianceHoldsFiftyAndTheLastLeaverDisbandsIt) {
         answer(late, "getAlliances", {rt::Value("search~alone"), rt::Value(50)}).as<rt::Array>()->length(),
         0u);
     EXPECT_TRUE(succeeded(found(late, "Alone")));
+}
+
+TEST_F(AllianceServices, ANonMemberBecomesAMemberOnlyFromARequest) {
+    const Session leader = player("re-leader");
+    const rt::Value alliance = found(leader, "Gate").get("alliance_id");
+    const auto admit = [&](const std::string& name, int rankBefore) {
+        const Session member = player(name);
+        EXPECT_TRUE(succeeded(answer(member, "joinAllianceRequest", {alliance, rt::Value("hello")})));
+        // The rank the member now holds, as leaving, a removal or a rejection leaves it.
+        openFile()
+            ->query("UPDATE alliance_members SET rank = ? WHERE player_id = ?", rankBefore, member.playerId)
+            .run();
+        const std::string answered = refusal(setRank(leader, member, 4));
+        return std::make_pair(answered, rank(member));
+    };
+    const struct {
+        const char* name;
+        int rankBefore;
+        std::string answer;
+        int rankAfter;
+    } cases[] = {
+        {"left", 5, "alliance_member_rank_error", 5},
+        {"removed", 6, "alliance_member_rank_error", 6},
+        {"rejected", 9, "alliance_member_rank_error", 9},
+        {"requested", 7, "success", 4},
+    };
+    for (const auto& row : cases) {
+        const auto [answered, after] = admit(row.name, row.rankBefore);
+        EXPECT_EQ(answered, row.answer) << row.name;
+        EXPECT_EQ(after, row.rankAfter) << row.name;
+    }
+}
+
+TEST_F(AllianceServices, OnlyTheLeaderRenames) {
+    const Session leader = player("name-leader");
+    const Session captain = player("name-captain");
+    const rt::Value alliance = found(leader, "Owls", 0, 0, "night").get("alliance_id");
+    ASSERT_TRUE(succeeded(answer(captain, "joinAlliance", {alliance})));
+    ASSERT_TRUE(succeeded(setRank(leader, captain, 1)));
+    const auto edit = [&](const Session& by, const char* name, const char* description, int isPrivate) {
+        return refusal(answer(by, "editAlliance",
+                              {rt::Value(name), rt::Value(description), rt::Value(3), rt::Value(1), rt::Value(0),
+                               rt::Value(isPrivate), rt::Value(0)}));
+    };
+    EXPECT_EQ(edit(captain, "Hawks", "night", 0), "alliance_edit_error");
+    EXPECT_EQ(edit(captain, "Owls", "day", 0), "alliance_edit_error");
+    EXPECT_EQ(edit(captain, "Owls", "night", 1), "success") << "the rest is the captain's too";
+    EXPECT_EQ(edit(leader, "Hawks", "day", 1), "success");
+    EXPECT_EQ(answer(leader, "getAlliance", {alliance}).get("name").toString(), "Hawks");
+}
+
+TEST_F(AllianceServices, PlayersTextsHoldOnlyWhatTheInputsLetBeTyped) {
+    const Session leader = player("text-leader");
+    const rt::Value alliance = found(leader, "Quill").get("alliance_id");
+    ASSERT_TRUE(answer(leader, "updatePlayerLanguage", {rt::Value("en0")}).toBoolean());
+    const struct {
+        const char* name;
+        std::string text;
+    } refused[] = {
+        {"a bell", "ring\aring"},
+        {"an escape", "esc\x1B[31m"},
+        {"a line break", "two\nlines"},
+        {"NUL", std::string("nul\0byte", 8)},
+        {"a right-to-left override", "abc\xE2\x80\xAE" "def"},
+        {"a zero-width space", "zero\xE2\x80\x8Bwidth"},
+        {"markup", "<font size='80'>big"},
+        {"a closing tag", "x</b>"},
+    };
+    for (const auto& row : refused) {
+        SCOPED_TRACE(row.name);
+        const std::string name = row.text.substr(0, 16);
+        EXPECT_EQ(refusal(answer(leader, "editAlliance",
+                                 {rt::Value(name), rt::Value("den"), rt::Value(3), rt::Value(1), rt::Value(0),
+                                  rt::Value(0), rt::Value(0)})),
+                  "alliance_edit_error")
+            << "as a name";
+        EXPECT_EQ(refusal(answer(leader, "editAlliance",
+                                 {rt::Value("Quill"), rt::Value(row.text.substr(0, 26)), rt::Value(3), rt::Value(1),
+                                  rt::Value(0), rt::Value(0), rt::Value(0)})),
+                  "alliance_edit_error")
+            << "as a description";
+        const Session asker = player("asker-" + std::to_string(&row - refused));
+        EXPECT_EQ(refusal(answer(asker, "joinAllianceRequest", {alliance, rt::Value(row.text)})),
+                  "alliance_join_request_error")
+            << "as a join message";
+        EXPECT_FALSE(succeeded(answer(leader, "sendAllianceMessage", {rt::Value(1), rt::Value(row.text), rt::Value(0)})))
+            << "as an alliance message";
+        EXPECT_FALSE(succeeded(answer(leader, "sendGlobalChatMessage", {rt::Value(row.text)})))
+            << "as a chat message";
+    }
+    // What the inputs offer passes: letters of the sets, punctuation, "<" that opens no tag.
+    EXPECT_EQ(refusal(answer(leader, "editAlliance",
+                             {rt::Value("Żółw Ёж, ok?"), rt::Value("a < b & c > d"), rt::Value(3), rt::Value(1),
+                              rt::Value(0), rt::Value(0), rt::Value(0)})),
+              "success");
+    EXPECT_TRUE(succeeded(answer(leader, "sendGlobalChatMessage", {rt::Value("3 < 4, isn't it?")})));
 }
 
 TEST_F(AllianceServices, TheSessionStartCarriesTheStoredMembership) {

@@ -46,7 +46,16 @@ protected:
         return rt::Value(list);
     }
 
+    // A raid is begun on a player the search offered, a revenge on a raid suffered: both are made here first.
     int64_t initBattle(const Session& session, int64_t attacker, int64_t defender, std::optional<int> type = {}) {
+        if (!type || *type == 1)
+            offer(session, defender);
+        if (type && *type == 2)
+            openFile()
+                ->query("INSERT INTO battles (type, attacker_id, defender_id, battle_time, finalized) VALUES (1, ?, "
+                        "?, ?, 1)",
+                        defender, attacker, kServerTime - 1000)
+                .run();
         rt::Value request = type ? object({{"attackerId", id(attacker)}, {"defenderId", id(defender)},
                                            {"battleType", rt::Value(*type)}})
                                  : object({{"attackerId", id(attacker)}, {"defenderId", id(defender)}});
@@ -154,8 +163,11 @@ TEST_F(BattleRecordServices, TheLogHoldsRaidsOnThePlayerNewestFirst) {
     const Session attacker = client().start("attacker-uuid");
     const Session defender = client().start("defender-uuid");
     std::vector<int64_t> raids;
-    for (int i = 0; i < 52; ++i)
-        raids.push_back(initBattle(attacker, attacker.playerId, defender.playerId, i % 2 ? 2 : 1));
+    // Each raid reported before the next begins.
+    for (int i = 0; i < 52; ++i) {
+        raids.push_back(initBattle(attacker, attacker.playerId, defender.playerId));
+        answer(attacker, "finalizeBattle", {object({{"battleId", id(raids.back())}})});
+    }
     initBattle(defender, defender.playerId, attacker.playerId);
     initBattle(attacker, attacker.playerId, 0, 3);
     const rt::ArrayPtr log = answer(defender, "getBattleLog").as<rt::Array>();

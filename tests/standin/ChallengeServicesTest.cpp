@@ -229,6 +229,7 @@ TEST_F(ChallengeBattles, ReportsOutsideTheStartedBattleAreRefused) {
     admin({"challenge-capture", "--challenge", std::to_string(kBattlesSeed), "--planet", "2", "--player",
            std::to_string(wolf.playerId), "--party", "7 -1 -1 -1 -1 -1"});
     ASSERT_EQ(refusal(start(wolf, 1, 0)), "success");
+    offer(wolf, m_Bears[0].playerId);
     const int32_t pvp = initBattle(wolf, 1, m_Bears[0].playerId);
     const int32_t battle = initBattle(wolf, 3);
     ASSERT_GT(pvp, 0);

@@ -69,6 +69,7 @@ protected:
     }
 
     int64_t initBattle(const Session& attacker, const Session& defender) {
+        offer(attacker, defender.playerId);
         return static_cast<int64_t>(
             answer(attacker, "initBattle",
                    {object({{"attackerId", rt::Value::fromInteger(attacker.playerId)},
@@ -217,6 +218,44 @@ TEST_F(PvpLedger, TheLeaderboardsListOnlyWhatTheLedgerCounted) {
         ASSERT_TRUE(tournaments->get(rarity).as<rt::Array>()) << rarity;
         EXPECT_EQ(tournaments->get(rarity).as<rt::Array>()->length(), 0u) << rarity;
     }
+}
+
+TEST_F(PvpLedger, RaidsOnlyOnOfferedUnshieldedPlayersRevengesOnlyForSufferedRaids) {
+    setAllMedals();
+    const auto start = [this](const Session& attacker, const Session& defender, int type) {
+        return static_cast<int64_t>(
+            answer(attacker, "initBattle",
+                   {object({{"attackerId", rt::Value::fromInteger(attacker.playerId)},
+                            {"defenderId", rt::Value::fromInteger(defender.playerId)},
+                            {"battleType", rt::Value(type)}})})
+                .toNumber());
+    };
+    EXPECT_EQ(start(player('A'), player('B'), 1), 0) << "no search offered B";
+    ASSERT_EQ(search(player('A')), player('B').playerId);
+    const int64_t raid = start(player('A'), player('B'), 1);
+    ASSERT_GT(raid, 0);
+    EXPECT_EQ(start(player('A'), player('B'), 1), raid) << "the re-send is the same raid";
+    report(player('A'), player('B').playerId, raid, 1, 10);
+    EXPECT_EQ(start(player('A'), player('B'), 1), 0) << "an offer begins one raid";
+
+    // An offer past its hold of 30 seconds (and the request's way) begins none.
+    ASSERT_EQ(search(player('D'), {player('A').playerId, player('B').playerId}), player('C').playerId);
+    advanceClock(36);
+    EXPECT_EQ(start(player('D'), player('C'), 1), 0);
+
+    // A shielded player is refused even when offered.
+    storeMainRecord(player('C'), 12, kServerTime + 100000);
+    offer(player('A'), player('C').playerId);
+    EXPECT_EQ(start(player('A'), player('C'), 1), 0);
+    EXPECT_EQ(start(player('A'), player('C'), 2), 0);
+
+    // B suffered A's raid: one revenge, once; C suffered none from A.
+    EXPECT_EQ(start(player('C'), player('A'), 2), 0);
+    const int64_t revenge = start(player('B'), player('A'), 2);
+    ASSERT_GT(revenge, 0);
+    EXPECT_EQ(start(player('B'), player('A'), 2), revenge) << "the re-send is the same revenge";
+    report(player('B'), player('A').playerId, revenge, 0, 0);
+    EXPECT_EQ(start(player('B'), player('A'), 2), 0) << "that raid is avenged";
 }
 
 TEST_F(PvpLedger, TheFirstReportOfARaidMovesBothByTheMedalsHeldAtItsStart) {

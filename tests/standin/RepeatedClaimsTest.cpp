@@ -25,6 +25,7 @@
 #include <filesystem>
 #include <functional>
 #include <sstream>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -74,6 +75,7 @@ protected:
     static std::string own(const Session& session) { return std::to_string(session.playerId); }
 
     std::atomic<int64_t> m_Now{kServerTime};
+    int m_Serial = 0;
 
 public:
     // The rows: each sets up its owner and request.
@@ -209,6 +211,101 @@ public:
                 "SELECT COUNT(*) FROM gifts WHERE giver_id = " + own(owner),
                 ""};
     }
+    // Players of their own for each row.
+    Session fresh(const std::string& name) { return client().start(name + "-" + std::to_string(++m_Serial)); }
+    static rt::Value raid(const Session& attacker, const rt::Value& defender, int type) {
+        auto battle = rt::Object::create();
+        battle->set("attackerId", id(attacker));
+        battle->set("defenderId", defender);
+        battle->set("battleType", rt::Value(type));
+        return rt::Value(battle);
+    }
+    rt::Value offered(const Session& attacker) {
+        const rt::Value opponent = answer(attacker, "getRandomPvpOpponent", {rt::Value(0), rt::Value(rt::Array::create())});
+        EXPECT_GT(opponent.toNumber(), 0.0);
+        return opponent;
+    }
+    RepeatedClaim raidStart() {
+        const Session owner = fresh("raider");
+        return {owner, "initBattle", {raid(owner, offered(owner), 1)},
+                "SELECT COUNT(*) FROM battles WHERE attacker_id = " + own(owner), "0"};
+    }
+    RepeatedClaim revengeStart() {
+        const Session owner = fresh("avenger");
+        const Session raider = fresh("raided-by");
+        {
+            const auto file = openFile();
+            file->query("INSERT INTO battles (type, attacker_id, defender_id, battle_time, finalized) VALUES (1, ?, "
+                        "?, ?, 1)",
+                        raider.playerId, owner.playerId, m_Now.load() - 600)
+                .run();
+        }
+        return {owner, "initBattle", {raid(owner, id(raider), 2)},
+                "SELECT COUNT(*) FROM battles WHERE attacker_id = " + own(owner), "0"};
+    }
+    RepeatedClaim raidReport() {
+        const Session owner = fresh("reporter");
+        const rt::Value battleId = answer(owner, "initBattle", {raid(owner, offered(owner), 1)});
+        EXPECT_GT(battleId.toNumber(), 0.0);
+        auto report = rt::Object::create();
+        report->set("battleId", battleId);
+        report->set("starRating", rt::Value(3));
+        report->set("lunarStolen", rt::Value(40));
+        return {owner, "finalizeBattle", {rt::Value(report)},
+                "SELECT COUNT(*) FROM battles WHERE finalized = 1 AND attacker_id = " + own(owner), "false"};
+    }
+    RepeatedClaim referralAdded() {
+        const Session referrer = fresh("ref-code-owner");
+        const Session owner = fresh("ref-newcomer");
+        const std::string code = answer(referrer, "fetchReferralCode").get("referralCode").toString();
+        return {owner, "addReferral", {rt::Value(code)},
+                "SELECT COUNT(*) FROM referrals WHERE referred_id = " + own(owner), ""};
+    }
+    RepeatedClaim globalChat() {
+        const Session owner = fresh("chatter");
+        EXPECT_EQ(answer(owner, "updatePlayerLanguage", {rt::Value("en0")}), rt::Value(true));
+        return {owner, "sendGlobalChatMessage", {rt::Value("hello all"), rt::Value("chat-request-1")},
+                "SELECT COUNT(*) FROM chat_messages WHERE author_id = " + own(owner), ""};
+    }
+    // An open alliance founded by a player of its own; its id.
+    rt::Value founded(const std::string& name, int isPrivate) {
+        const Session leader = fresh("founder");
+        const rt::Value reply = answer(leader, "startAlliance",
+                                       {rt::Value(name + " " + std::to_string(m_Serial)), rt::Value("den"),
+                                        rt::Value(3), rt::Value(1), rt::Value(0), rt::Value(isPrivate), rt::Value(0)});
+        EXPECT_EQ(reply.get("success"), rt::Value(true));
+        return reply.get("alliance_id");
+    }
+    RepeatedClaim allianceChat() {
+        const rt::Value alliance = founded("Talkers", 0);
+        const Session owner = fresh("ally-chatter");
+        EXPECT_EQ(answer(owner, "joinAlliance", {alliance}).get("success"), rt::Value(true));
+        return {owner, "sendAllianceMessage", {rt::Value(1), rt::Value("hi team"), rt::Value(0), rt::Value("ally-request-1")},
+                "SELECT COUNT(*) FROM alliance_messages WHERE type = 1 AND author_id = " + own(owner), "*"};
+    }
+    RepeatedClaim allianceJoin() {
+        const rt::Value alliance = founded("Joiners", 0);
+        const Session owner = fresh("joiner");
+        return {owner, "joinAlliance", {alliance},
+                "SELECT COUNT(*) FROM alliance_messages WHERE type = 5 AND author_id = " + own(owner),
+                ""};
+    }
+    RepeatedClaim allianceRequest() {
+        const rt::Value alliance = founded("Askers", 1);
+        const Session owner = fresh("asker");
+        return {owner, "joinAllianceRequest", {alliance, rt::Value("let me in")},
+                "SELECT COUNT(*) FROM alliance_messages WHERE type = 4 AND author_id = " + own(owner), ""};
+    }
+    RepeatedClaim tournamentRegistration() {
+        const int64_t now = m_Now.load();
+        admin({"add-tournament", "--rarity", "rare", "--register", std::to_string(now - 10), "--start",
+               std::to_string(now + 100), "--finish", std::to_string(now + 1000)});
+        const Session owner = fresh("registrant");
+        const rt::ArrayPtr events = answer(owner, "getTournamentInfo").as<rt::Array>();
+        const rt::Value event = events && events->length() > 0 ? events->at(events->length() - 1).get("id") : rt::Value();
+        return {owner, "registerForTournamentEvent", {event},
+                "SELECT COUNT(*) FROM tournament_registrations WHERE player_id = " + own(owner), ""};
+    }
     RepeatedClaim crmAction() {
         const Session owner = client().start("crm-owner");
         client().setPlayer({{"playerId", owner.playerId}, {"isDebug", true}});
@@ -225,6 +322,13 @@ public:
     }
 };
 
+// A refusal as the services answer one: false, 0, -1, or an object without success.
+bool isRefusal(const rt::Value& value) {
+    if (value.isBoolean() || value.isNumber())
+        return value.toNumber() == 0 || value.toNumber() == -1;
+    return value.isObject() && (value.get("success") == rt::Value(false) || value.get("error") == rt::Value(true));
+}
+
 TEST_F(RepeatedClaims, TheSameRequestAgainGetsTheSameAnswerAndGrantsOnce) {
     const std::vector<std::pair<const char*, std::function<RepeatedClaim(RepeatedClaims&)>>> rows = {
         {"store receipt", &RepeatedClaims::storeReceipt},
@@ -235,20 +339,52 @@ TEST_F(RepeatedClaims, TheSameRequestAgainGetsTheSameAnswerAndGrantsOnce) {
         {"challenge battle report", &RepeatedClaims::challengeReport},
         {"gift given", &RepeatedClaims::giftGiven},
         {"developer account action", &RepeatedClaims::crmAction},
+        {"raid start", &RepeatedClaims::raidStart},
+        {"revenge start", &RepeatedClaims::revengeStart},
+        {"raid report", &RepeatedClaims::raidReport},
+        {"referral added", &RepeatedClaims::referralAdded},
+        {"global chat message", &RepeatedClaims::globalChat},
+        {"alliance chat message", &RepeatedClaims::allianceChat},
+        {"alliance join", &RepeatedClaims::allianceJoin},
+        {"alliance join request", &RepeatedClaims::allianceRequest},
+        {"tournament registration", &RepeatedClaims::tournamentRegistration},
     };
     const Session stranger = client().start("stranger");
     for (const auto& [name, make] : rows) {
         SCOPED_TRACE(name);
         const RepeatedClaim claim = make(*this);
-        const rt::Value first = answer(claim.owner, claim.service.c_str(), claim.params);
-        EXPECT_EQ(count(claim.grantsSql), 1) << "granted by the first";
+        const int64_t before = count(claim.grantsSql);
+        // Sixteen copies of one batch at once, as a client whose replies are
+        // lost sends it again and again: one acts, each gets its answer.
+        const auto batch = StandinClient::batch({{claim.service, claim.params}});
+        std::vector<std::string> answers(16);
+        {
+            std::vector<std::thread> senders;
+            for (size_t index = 0; index < answers.size(); ++index) {
+                senders.emplace_back([&, index] {
+                    StandinClient own(server().port());
+                    const auto body = own.sendBatch(claim.owner, batch);
+                    const rt::ArrayPtr reply = body ? StandinClient::decodeReply(*body) : nullptr;
+                    answers[index] = reply ? text(reply->at(1).as<rt::Array>()->at(0).as<rt::Array>()->at(1)) : "";
+                });
+            }
+            for (std::thread& sender : senders)
+                sender.join();
+        }
+        EXPECT_EQ(count(claim.grantsSql), before + 1) << "acted once";
+        for (const std::string& each : answers)
+            EXPECT_EQ(each, answers[0]) << "every copy answered as the first";
+        EXPECT_FALSE(answers[0].empty());
+        // The re-send after the last reply was lost.
         const rt::Value again = answer(claim.owner, claim.service.c_str(), claim.params);
-        EXPECT_EQ(text(again), text(first)) << "the first answer again";
-        EXPECT_EQ(count(claim.grantsSql), 1) << "granted once";
-        if (!claim.refusal.empty()) {
+        EXPECT_EQ(text(again), answers[0]) << "the first answer again";
+        EXPECT_EQ(count(claim.grantsSql), before + 1) << "granted once";
+        if (claim.refusal == "*") {
+            EXPECT_TRUE(isRefusal(answer(stranger, claim.service.c_str(), claim.params)));
+        } else if (!claim.refusal.empty()) {
             EXPECT_EQ(text(answer(stranger, claim.service.c_str(), claim.params)), claim.refusal);
         }
-        EXPECT_EQ(count(claim.grantsSql), 1) << "still once";
+        EXPECT_EQ(count(claim.grantsSql), before + 1) << "still once";
     }
 }
 

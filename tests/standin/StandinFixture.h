@@ -6,6 +6,7 @@
 #include "rt/lang/Value.h"
 #include "standin/Database.h"
 #include "standin/Server.h"
+#include "standin/Statement.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -49,6 +50,15 @@ protected:
         const rt::ArrayPtr reply = body ? StandinClient::decodeReply(*body) : nullptr;
         EXPECT_TRUE(reply) << (body ? *body : "");
         return reply ? reply->at(1).as<rt::Array>()->at(0).as<rt::Array>()->at(1) : rt::Value::null();
+    }
+
+    // The defender offered to the attacker by the opponent search, now: a
+    // raid is only begun on such a player.
+    void offer(const Session& attacker, int64_t defenderId) {
+        openFile()
+            ->query("INSERT OR REPLACE INTO pvp_offers (viewer_id, player_id, offered_at) VALUES (?, ?, ?)",
+                    attacker.playerId, defenderId, m_Server->now())
+            .run();
     }
 
     // The server's database file, as tests insert into and read from it.

@@ -79,7 +79,8 @@ TEST_F(TournamentServices, RegistrationPoolsChargesVictoriesAndClaims) {
     for (const Session* player : {&a, &b, &c})
         EXPECT_EQ(answer(*player, "registerForTournamentEvent", {rt::Value::fromInteger(id)}).toNumber(),
                   0.0);
-    EXPECT_EQ(answer(a, "registerForTournamentEvent", {rt::Value::fromInteger(id)}).toNumber(), -1.0)
+    // Again: the re-send of the registration, answered as the first time; registered once.
+    EXPECT_EQ(answer(a, "registerForTournamentEvent", {rt::Value::fromInteger(id)}).toNumber(), 0.0)
         << "once";
     EXPECT_EQ(answer(a, "getTournamentRegistrationInfo").as<rt::Array>()->length(), 1u);
     EXPECT_EQ(answer(a, "getTournamentPoolInfo").as<rt::Array>()->length(), 0u) << "no pool before the start";

@@ -161,6 +161,13 @@ void TextUtils::resizeTextToTextfield(rt::TextField& txtfield) {
     }
 }
 
+std::string TextUtils::capped(std::string_view text, size_t maxCharacters) {
+    size_t position = 0;
+    for (size_t count = 0; count < maxCharacters && position < text.size(); ++count)
+        rt::nextCodePoint(text, position);
+    return std::string(text.substr(0, position));
+}
+
 std::string TextUtils::escapeHtml(std::string_view text) {
     std::string escaped;
     escaped.reserve(text.size());

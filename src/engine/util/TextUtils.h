@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -34,6 +35,9 @@ public:
                                                   bool setDefault = false);
     // The text with &, <, > and " written as entities, so markup shows it as it is.
     static std::string escapeHtml(std::string_view text);
+    // The text's first `maxCharacters` characters (code points of UTF-8): what
+    // a reader keeps of a text from outside before anything lays it out.
+    static std::string capped(std::string_view text, size_t maxCharacters);
     // One point at a time until the text fits with 4 pixels to spare and no word is split.
     static void resizeTextToTextfield(rt::TextField& txtfield);
     // Whether some character sits on another line than the one before it without a space or break between.

@@ -31,6 +31,7 @@ TournamentPool::TournamentPool(const rt::Value& reply) : TournamentEvent(reply) 
 TournamentPool::~TournamentPool() = default;
 
 bool TournamentPool::update(const rt::Value& reply) {
+    markOrderStale();
     bool changed = TournamentEvent::update(reply);
     changed = updateMember(m_PoolId, reply.get("tournamentPoolId")) || changed;
     changed = updateMember(m_Id, reply.get("tournamentId")) || changed;
@@ -41,13 +42,16 @@ bool TournamentPool::update(const rt::Value& reply) {
 }
 
 bool TournamentPool::updatePlayer(const rt::Value& reply) {
+    markOrderStale();
     const rt::Value playerId = reply.get("player_id");
-    bool matched = false;
+    // By id: a pool's reply names each of its players, so a scan per player would be quadratic.
+    const double number = playerId.toNumber();
+    const bool isWhole = number >= INT32_MIN && number <= INT32_MAX && number == std::trunc(number);
+    const auto found = isWhole ? m_PlayerById.find(static_cast<int32_t>(number)) : m_PlayerById.end();
+    const PlayerPtr player = found != m_PlayerById.end() ? found->second : nullptr;
+    const bool matched = player && rt::Value(player->m_PlayerId).looseEquals(playerId);
     bool medalsChanged = false;
-    for (const PlayerPtr& player : m_Players) {
-        if (!rt::Value(player->m_PlayerId).looseEquals(playerId))
-            continue;
-        matched = true;
+    if (matched) {
         updateMember(player->m_Tokens, reply.get("token"));
         updateMember(player->m_Wins, reply.get("wins"));
         updateMember(player->m_Losses, reply.get("losses"));
@@ -64,7 +68,9 @@ bool TournamentPool::updatePlayer(const rt::Value& reply) {
 void TournamentPool::addPlayer(const PlayerPtr& player) {
     if (!player)
         return;
+    markOrderStale();
     m_Players.push_back(player);
+    m_PlayerById.emplace(player->m_PlayerId, player);
     player->setPoolId(m_PoolId);
     if (double(player->m_PlayerId) == Globals::playerID)
         m_Player = player;
@@ -74,6 +80,8 @@ void TournamentPool::sort() {
     const auto wonMinusLost = [](const TournamentPlayer& player) {
         return int64_t(player.getWins()) - int64_t(player.getLosses());
     };
+    if (!m_IsOrderStale && m_SortedCount == m_Players.size())
+        return;
     std::stable_sort(m_Players.begin(), m_Players.end(), [&](const PlayerPtr& a, const PlayerPtr& b) {
         if (a->getTokens() != b->getTokens())
             return a->getTokens() > b->getTokens();
@@ -81,6 +89,11 @@ void TournamentPool::sort() {
             return wonMinusLost(*a) > wonMinusLost(*b);
         return a->getMedalsForEvent(*this) > b->getMedalsForEvent(*this);
     });
+    m_PlaceOf.clear();
+    for (size_t index = 0; index < m_Players.size(); ++index)
+        m_PlaceOf.emplace(m_Players[index].get(), static_cast<int32_t>(index) + 1);
+    m_SortedCount = m_Players.size();
+    m_IsOrderStale = false;
 }
 
 const std::vector<TournamentPool::PlayerPtr>& TournamentPool::getPlayers() {
@@ -90,19 +103,13 @@ const std::vector<TournamentPool::PlayerPtr>& TournamentPool::getPlayers() {
 
 int32_t TournamentPool::getPlace(const TournamentPlayer& player) {
     sort();
-    for (size_t index = 0; index < m_Players.size(); ++index) {
-        if (m_Players[index].get() == &player)
-            return static_cast<int32_t>(index) + 1;
-    }
-    return 0;
+    const auto found = m_PlaceOf.find(&player);
+    return found != m_PlaceOf.end() ? found->second : 0;
 }
 
 TournamentPool::PlayerPtr TournamentPool::getPlayer(int32_t playerId) const {
-    for (const PlayerPtr& player : m_Players) {
-        if (player->m_PlayerId == playerId)
-            return player;
-    }
-    return nullptr;
+    const auto found = m_PlayerById.find(playerId);
+    return found != m_PlayerById.end() ? found->second : nullptr;
 }
 
 void TournamentPool::parseBattles(const rt::Value& battles) {

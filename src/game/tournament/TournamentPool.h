@@ -2,9 +2,11 @@
 
 #include "game/tournament/TournamentEvent.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace game {
@@ -58,6 +60,16 @@ public:
     int32_t m_UnseenReplaysCount = 0;
     std::vector<BattlePtr> m_BattleRecords;
     double m_LastViewTime = std::numeric_limits<double>::quiet_NaN();
+
+private:
+    // The standing changes only through the readers above: the order and
+    // the places are kept between them, so that a list of every player
+    // asking each its place costs one sort.
+    void markOrderStale() { m_IsOrderStale = true; }
+    bool m_IsOrderStale = true;
+    size_t m_SortedCount = 0;
+    std::unordered_map<const TournamentPlayer*, int32_t> m_PlaceOf;
+    std::unordered_map<int32_t, PlayerPtr> m_PlayerById;
 };
 
 } // namespace game

@@ -3,6 +3,7 @@
 #include "managers/alliance/AllianceManager.h"
 
 #include "engine/app/LocalizationManager.h"
+#include "engine/util/TextUtils.h"
 #include "engine/util/Utils.h"
 #include "managers/alliance/AllianceServices.h"
 #include "managers/alliance/AllianceVO.h"
@@ -92,6 +93,10 @@ bool AllianceManager::rankChangeAllowed(int32_t actorRank, int32_t memberRank, i
     if (!rankIsMember(actorRank) || !rankIsValid(newRank) || newRank == memberRank)
         return false;
     if (newRank == kAllianceRankRejected && memberRank != kAllianceRankRequested)
+        return false;
+    // A non-member becomes a member only by answering a request: whoever
+    // left, was removed or was rejected asks again.
+    if (rankIsMember(newRank) && !rankIsMember(memberRank) && memberRank != kAllianceRankRequested)
         return false;
     if (rankCompare(actorRank, memberRank) < 1 || rankCompare(actorRank, newRank) < 0)
         return false;
@@ -238,13 +243,15 @@ AllianceManager::AlliancePtr AllianceManager::updateAllianceVO(const rt::Value& 
     if (!slot)
         slot = std::make_shared<AllianceVO>(id);
     AllianceVO& alliance = *slot;
-    alliance.name = allianceText(allianceData, "name");
-    alliance.description = allianceText(allianceData, "description");
+    // Kept no longer than they can be typed, before anything lays them out.
+    alliance.name = engine::TextUtils::capped(allianceText(allianceData, "name"), kAllianceNameMaxLength);
+    alliance.description =
+        engine::TextUtils::capped(allianceText(allianceData, "description"), kAllianceDescriptionMaxLength);
     alliance.message = allianceText(allianceData, "message");
     alliance.iconId = allianceInt(allianceData, "icon_id");
     alliance.m_IconEvoId = allianceInt(allianceData, "icon_evo_id");
     alliance.m_IconSkinId = allianceInt(allianceData, "iconSkinId");
-    alliance.leaderName = allianceText(allianceData, "leader_name");
+    alliance.leaderName = engine::TextUtils::capped(allianceText(allianceData, "leader_name"), kMemberNameMaxLength);
     alliance.status = allianceInt(allianceData, "status");
     alliance.memberCount = allianceInt(allianceData, "member_count");
     alliance.m_Points = allianceInt(allianceData, "points");
@@ -309,7 +316,7 @@ void AllianceManager::updateAllianceMemberData(AllianceVO& alliance, const rt::V
         member = alliance.addMember(id);
     // Names are plain text, shown as they are.
     const rt::Value name = allianceField(memberData, "name");
-    std::string text = name.isNullish() ? std::string() : name.toString();
+    std::string text = name.isNullish() ? std::string() : engine::TextUtils::capped(name.toString(), kMemberNameMaxLength);
     if (text.empty() || text == " ")
         text = "anonymous";
     if (AllianceServices::get().isDebugRuntime())

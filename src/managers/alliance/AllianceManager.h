@@ -3,6 +3,7 @@
 #include "rt/lang/Value.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -87,6 +88,12 @@ public:
 
     static constexpr int32_t kAllianceNameMaxLength = 16;
     static constexpr int32_t kAllianceDescriptionMaxLength = 26;
+    // The longest texts a reply's alliance record or message keeps: a member's
+    // name, a chat line, a join request's text and the server's notices.
+    static constexpr size_t kMemberNameMaxLength = 16;
+    static constexpr size_t kMessageMaxLength = 140;
+    static constexpr size_t kJoinRequestMaxLength = 120;
+    static constexpr size_t kNoticeMaxLength = 1024;
     static constexpr int32_t kAllianceMemberLimit = 50;
     static constexpr double kJoinRequestStatePollPeriodSeconds = 60;
     static constexpr int32_t kIsPrivateNo = 0;

@@ -8,6 +8,9 @@
 #include "managers/alliance/AllianceVO.h"
 
 #include "engine/app/LocalizationManager.h"
+#include "engine/creatures/MonsterRarityManager.h"
+#include "engine/defs/vo/BuildingTagVO.h"
+#include "managers/buildings/BuildingManager.h"
 #include "managers/challenge/vo/ChallengeRewardStateVO.h"
 #include "managers/combat/PvpManager.h"
 #include "managers/combat/vo/BattleLogRecordVO.h"
@@ -32,6 +35,8 @@ constexpr double kAllianceChallengeRefreshBase = 60;
 constexpr double kAllianceChallengeRefreshBaseDebug = 30;
 constexpr double kAllianceChallengeRefreshIdle = 300;
 constexpr double kAllianceChallengeRefreshIdleDebug = 30;
+// The building type of the spaceship, whose upgrade levels a planet's ship upgrade names.
+constexpr std::string_view kChallengeSpaceShipType = "space ship";
 
 rt::Value challengeField(const rt::Value& object, std::string_view key) {
     return object.isObject() ? object.get(key) : rt::Value::undefined();
@@ -63,11 +68,24 @@ std::vector<int32_t> challengeInts(const rt::Value& list) {
     return result;
 }
 
-std::vector<int32_t> challengeDistribution(const rt::Value& text) {
+// The spaceship's upgrade levels in the content (without the content, a
+// bound no spaceship reaches).
+size_t challengeShipLevels() {
+    constexpr size_t kShipLevelsWithoutContent = 64;
+    for (const BuildingManager::TagPtr& tag : BuildingManager::getAllTags()) {
+        if (tag && tag->type == kChallengeSpaceShipType)
+            return std::max<size_t>(1, static_cast<size_t>(std::max(0, tag->upgradeCount())));
+    }
+    return kShipLevelsWithoutContent;
+}
+
+// A distribution has one count per level and names no more levels than
+// there are: the counts past `maxLevels` are not read.
+std::vector<int32_t> challengeDistribution(const rt::Value& text, size_t maxLevels) {
     const std::string source = text.isNullish() ? std::string() : text.toString();
     std::vector<int32_t> result;
     size_t begin = 0;
-    while (true) {
+    while (result.size() < maxLevels) {
         const size_t end = source.find(' ', begin);
         const std::string piece =
             source.substr(begin, end == std::string::npos ? std::string::npos : end - begin);
@@ -342,12 +360,12 @@ void AllianceManager::updateChallengeState(vo::ChallengeStateVO& state, const rt
 
 void AllianceManager::updateChallengeStateRarityOrderDistribution(vo::ChallengeStateVO& state,
                                                                   const rt::Value& text) {
-    state.m_RarityOrderDistribution = challengeDistribution(text);
+    state.m_RarityOrderDistribution = challengeDistribution(text, MonsterRarityManager::kRarityTagsInOrder.size());
 }
 
 void AllianceManager::updateChallengeStateSpaceshipDistribution(vo::ChallengeStateVO& state,
                                                                 const rt::Value& text) {
-    state.m_SpaceshipDistribution = challengeDistribution(text);
+    state.m_SpaceshipDistribution = challengeDistribution(text, challengeShipLevels());
 }
 
 AllianceManager::ChallengePlanetStatePtr

@@ -10,6 +10,7 @@
 #include "managers/challenge/ChallengeMap.h"
 #include "managers/challenge/ChallengePlanet.h"
 #include "managers/challenge/ChallengePlanetTag.h"
+#include "managers/session/RequestId.h"
 #include "managers/session/TransactionManager.h"
 #include "managers/social/ChatCursor.h"
 #include "managers/social/FriendsInfoVO.h"
@@ -69,6 +70,19 @@ rt::Value allianceMessageField(const rt::Value& object, std::string_view key) {
 std::string allianceMessageText(const rt::Value& object, std::string_view key) {
     const rt::Value value = allianceMessageField(object, key);
     return value.isNullish() ? std::string() : value.toString();
+}
+
+size_t allianceMessageMaxLength(int32_t type) {
+    switch (type) {
+    case AllianceMessageVO::kMessageTypeChat:
+    case AllianceMessageVO::kMessageTypeSticky:
+    case AllianceMessageVO::kMessageTypeReplay:
+        return AllianceManager::kMessageMaxLength;
+    case AllianceMessageVO::kMessageTypeJoinRequest:
+        return AllianceManager::kJoinRequestMaxLength;
+    default:
+        return AllianceManager::kNoticeMaxLength;
+    }
 }
 
 // A whole decimal number, or nothing.
@@ -146,7 +160,7 @@ void AllianceManager::sendMessage(std::string_view content, MessagesCallback cal
             onSendMessageComplete(callback, data);
         }),
         AllianceMessageVO::kMessageTypeChat, std::string(content),
-        allianceMessageState().s_LastReceivedMessageId);
+        allianceMessageState().s_LastReceivedMessageId, newRequestId());
     TransactionManager::flush();
 }
 
@@ -348,7 +362,10 @@ AllianceManager::MessagePtr AllianceManager::buildAllianceMessageVO(const rt::Va
     message->m_AuthorId = allianceMessageField(allianceMessageData, "player_id").toInt32();
     message->m_Type = allianceMessageField(allianceMessageData, "type").toInt32();
     message->m_SubType = allianceMessageField(allianceMessageData, "sub_type").toInt32();
-    message->m_Content = allianceMessageText(allianceMessageData, "content");
+    // Kept no longer than it can be typed (a join request's text, a chat
+    // line), before anything lays it out; the server's notices get more room.
+    message->m_Content = engine::TextUtils::capped(allianceMessageText(allianceMessageData, "content"),
+                                                   allianceMessageMaxLength(message->m_Type));
     message->m_LocParams = buildAllianceMessageLocParams(allianceMessageData);
     message->m_OtherId = allianceMessageField(allianceMessageData, "other_id").toInt32();
     const rt::Value time = allianceMessageField(allianceMessageData, "timestamp");

@@ -5,6 +5,7 @@
 #include "engine/app/Globals.h"
 #include "managers/alliance/vo/AllianceMessageVO.h"
 #include "managers/combat/vo/BattleLogRecordVO.h"
+#include "managers/session/RequestId.h"
 #include "managers/session/TransactionManager.h"
 
 namespace managers {
@@ -22,7 +23,7 @@ void AllianceManager::sendReplay(std::string_view content, const vo::BattleLogRe
             onSendReplayComplete(callback, data);
         }),
         std::string(content), vo::AllianceMessageVO::createReplayParams(replay.m_Id, opponent),
-        lastReceivedMessageId());
+        lastReceivedMessageId(), newRequestId());
     TransactionManager::flush();
 }
 

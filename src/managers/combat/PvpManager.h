@@ -3,6 +3,7 @@
 #include "rt/Forward.h"
 #include "rt/events/Delegate.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -162,6 +163,8 @@ public:
 
     static constexpr std::string_view kGetBattleLog = "getBattleLog";
     static constexpr std::string_view kGetBattleRecords = "getBattleRecords";
+    // The most battles one reply of the log or of records is read for.
+    static constexpr size_t kMaxRecordsPerReply = 500;
     static constexpr std::string_view kSetFinishedViewTime = "setFinishedViewTime";
     static constexpr std::string_view kEventBattleLogUpdateComplete = "kEventBattleLogUpdateComplete";
     // Points of view of getMedalsDeltaFromRecord: the local player's side, the attacker's, the defender's.

@@ -147,8 +147,14 @@ PvpManager::Records PvpManager::recordsFromArray(const rt::ArrayPtr& list) {
     Records records;
     if (!list)
         return records;
+    // A battle is one record however often a reply repeats it (the first
+    // copy counts), and a reply holds no more battles than one request names.
+    std::set<int32_t> seen;
     for (const rt::Value& entry : list->items()) {
-        if (RecordPtr record = recordFromObject(entry))
+        if (records.size() >= kMaxRecordsPerReply)
+            break;
+        RecordPtr record = recordFromObject(entry);
+        if (record && seen.insert(record->m_Id).second)
             records.push_back(std::move(record));
     }
     return records;

@@ -43,9 +43,6 @@ constexpr std::string_view kSpecialEventsAddedEvoItem = "EVENT_ADDED_EVO_ITEM";
 constexpr std::string_view kSpecialEventsSeen = "seen";
 constexpr std::string_view kSpecialEventsCollected = "collected";
 constexpr std::string_view kSpecialEventsRuneType = "rune";
-// The paid runs' records kept so that a run listed again never pays again;
-// past this many the lowest run ids (the oldest) are forgotten.
-constexpr size_t kSpecialEventsMaxPaidRecords = 64;
 
 struct SpecialEventsState {
     std::vector<SpecialEventsManager::TagPtr> tags;
@@ -168,20 +165,11 @@ bool specialEventsIsPaid(const managers::GiftServices::SpecialEventRecord& recor
     return record && record->getData() == kSpecialEventsCollected;
 }
 
-// A giveaway's or bonus's run that has paid keeps its record as the mark that
-// it paid; the oldest marks go past the bound.
-void specialEventsForgetOldestPaid() {
-    GiftServices& player = GiftServices::get();
-    std::vector<int32_t> paid;
-    for (const auto& record : player.specialEventSaveDatas()) {
-        if (specialEventsIsPaid(record))
-            paid.push_back(record->getEventId());
-    }
-    if (paid.size() <= kSpecialEventsMaxPaidRecords)
-        return;
-    std::sort(paid.begin(), paid.end());
-    for (size_t i = 0; i + kSpecialEventsMaxPaidRecords < paid.size(); ++i)
-        player.removeSpecialEventSaveData(paid[i]);
+bool specialEventsIsId(const rt::Value& value) {
+    if (!value.isNumber())
+        return false;
+    const double number = value.toNumber();
+    return number >= 1 && number <= 2147483647.0 && number == std::trunc(number);
 }
 
 void specialEventsDispatchRefreshComplete() {
@@ -290,9 +278,15 @@ bool SpecialEventsManager::parseSpecialEventResponse(const rt::Value& body) {
         return false;
     std::vector<StatePtr> reply;
     for (const rt::Value& item : list->items()) {
+        // Ids are whole and from 1 to 2147483647: one past would wrap to another run's.
         const rt::Value id = item.isObject() ? item.get("id") : rt::Value::undefined();
-        if (!id.isNumber() || !std::isfinite(id.toNumber()) || id.toNumber() != std::trunc(id.toNumber())) {
+        const rt::Value event = item.isObject() ? item.get("event") : rt::Value::undefined();
+        if (!specialEventsIsId(id)) {
             rt::Log::info(kSpecialEventsLog, "a special event run without a whole \"id\" is refused");
+            continue;
+        }
+        if (!event.isUndefined() && !specialEventsIsId(event)) {
+            rt::Log::info(kSpecialEventsLog, "special event run " + id.toString() + " names no whole \"event\"; refused");
             continue;
         }
         reply.push_back(parseEvent(item));
@@ -563,7 +557,6 @@ void SpecialEventsManager::deactivateFinishedSpecialEvents(const std::vector<Sta
         if (!specialEventsIsPaid(record))
             player.removeSpecialEventSaveData(run->m_Id);
     }
-    specialEventsForgetOldestPaid();
 }
 
 double SpecialEventsManager::isModifiedBeast(const engine::MonsterTag& monster) {

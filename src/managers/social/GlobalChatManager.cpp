@@ -3,7 +3,9 @@
 #include "engine/app/LocalizationManager.h"
 #include "engine/defs/Macro.h"
 #include "engine/events/CustomEvent.h"
+#include "engine/util/TextUtils.h"
 #include "gpu2d/events/EventDispatcher.h"
+#include "managers/session/RequestId.h"
 #include "managers/session/TimeManager.h"
 #include "managers/session/TransactionManager.h"
 #include "managers/social/ChatCursor.h"
@@ -267,7 +269,7 @@ void GlobalChatManager::onTimerFiveSeconds() {
 void GlobalChatManager::sendMessage(std::string_view content, MessagesCallback) {
     TransactionManager::queue(kSendGlobalChatMessage,
                               TransactionManager::Callback(&GlobalChatManager::onSendMessageComplete),
-                              std::string(content));
+                              std::string(content), newRequestId());
     TransactionManager::flush();
 }
 
@@ -361,8 +363,13 @@ GlobalChatManager::MessagePtr GlobalChatManager::buildMessageVO(const rt::Value&
     message->m_Id = object.get("id").toInt32();
     message->m_Type = object.get("type").toInt32();
     message->m_AuthorId = object.get("authorId").toInt32();
-    message->m_AuthorName = chatText(object, "authorName");
-    message->m_Content = chatText(object, "content");
+    // Texts from outside are kept no longer than a player can type them,
+    // before anything lays them out; the operator's notices get more room.
+    const bool isSystem = message->m_Type == vo::GlobalChatMessageVO::kMessageTypeSystem;
+    message->m_AuthorName =
+        engine::TextUtils::capped(chatText(object, "authorName"), isSystem ? kMaxSystemTextLength : kMaxNameLength);
+    message->m_Content =
+        engine::TextUtils::capped(chatText(object, "content"), isSystem ? kMaxSystemTextLength : kMaxMessageLength);
     message->m_CreationTime = object.get("creationTime").toNumber();
     message->m_FlagCount = object.get("flagCount").toInt32();
     message->m_OriginalContent = message->m_Content;

@@ -46,6 +46,11 @@ public:
     static constexpr std::string_view kDefaultLanguage = "en";
     // Messages kept per room: sticky ones first, then the newest.
     static constexpr size_t kMaxCachedMessages = 500;
+    // The longest texts a reply's message keeps: what the chat input takes,
+    // what a player name may be, and the operator's notices.
+    static constexpr size_t kMaxMessageLength = 140;
+    static constexpr size_t kMaxNameLength = 16;
+    static constexpr size_t kMaxSystemTextLength = 1024;
 
     GlobalChatManager() = delete;
 

@@ -368,10 +368,12 @@ void TextField::setRestrict(std::optional<std::string> restrict) {
 }
 
 bool TextField::isCharacterAllowed(char32_t character) const {
-    if (!m_Restrict)
-        return true;
+    return !m_Restrict || isCharacterAllowedBy(*m_Restrict, character);
+}
+
+bool TextField::isCharacterAllowedBy(std::string_view restrict, char32_t character) {
     bool isAllowed = false;
-    for (const RestrictRule& rule : parseRestrict(*m_Restrict, isAllowed)) {
+    for (const RestrictRule& rule : parseRestrict(restrict, isAllowed)) {
         if (character >= rule.low && character <= rule.high)
             isAllowed = rule.isAllowed;
     }

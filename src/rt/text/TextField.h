@@ -134,6 +134,8 @@ public:
     const std::optional<std::string>& restrict() const { return m_Restrict; }
     void setRestrict(std::optional<std::string> restrict);
     bool isCharacterAllowed(char32_t character) const;
+    // Whether a restrict text lets the character be typed (a server re-checks typed texts so).
+    static bool isCharacterAllowedBy(std::string_view restrict, char32_t character);
     // 0: no limit.
     int maxChars() const { return m_MaxChars; }
     void setMaxChars(int maxChars) { m_MaxChars = maxChars < 0 ? 0 : maxChars; }

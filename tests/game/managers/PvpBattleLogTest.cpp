@@ -159,6 +159,21 @@ TEST_F(PvpBattleLogTest, TheLogIsKeptNewestFirstAndAReplyWithoutAListKeepsIt) {
     EXPECT_EQ(game->updates, 2);
 }
 
+TEST_F(PvpBattleLogTest, ARepeatedBattleIsShownAndCountedOnce) {
+    std::vector<rt::Value> repeated;
+    for (int copy = 0; copy < 20; ++copy)
+        repeated.push_back(pvpLogRecord(7, 300, true, 1000, 1000));
+    repeated.push_back(pvpLogRecord(8, 200, true));
+    answers["getBattleLog"] = {pvpLogList(std::move(repeated)), rt::Value(1)};
+    PvpManager::loadBattleLog();
+    runFor(500);
+    EXPECT_EQ(pvpLogIds(PvpManager::battleLog()), (std::vector<int32_t>{7, 8})) << "shown once";
+    // The login report counts the medals of each battle once.
+    const auto report = PvpManager::getBattleRecordsAfterTime(100);
+    ASSERT_TRUE(report);
+    ASSERT_EQ(report->size(), 2u);
+}
+
 TEST_F(PvpBattleLogTest, AnUnreportedRaidIsClosedOnceAndOnlyWhenItCannotStillBeRunning) {
     const int32_t old = now() - 200;
     const int32_t recent = now() - 100;

@@ -235,6 +235,28 @@ TEST_F(SpecialEventsManagerTest, AGoodwillGiftIsGrantedOnceAcrossARestart) {
     EXPECT_EQ(player->records.size(), 2u);
 }
 
+TEST_F(SpecialEventsManagerTest, EveryPaidRunStaysPaidAndIdsPastTheirRangeAreRefused) {
+    load({eventTag(1, SpecialEventsManager::kEventGoodwillGiveaway, managers::LootManager::kLootIdLunarSingle)});
+    ASSERT_TRUE(SpecialEventsManager::parseSpecialEventResponse(body(true, {run(1, 1, 5)})));
+    ASSERT_TRUE(SpecialEventsManager::parseSpecialEventResponse(body(true, {})));
+    // Many runs come after it, each paid.
+    for (int32_t id = 2; id <= 80; ++id) {
+        ASSERT_TRUE(SpecialEventsManager::parseSpecialEventResponse(body(true, {run(id, 1, 5)})));
+        ASSERT_TRUE(SpecialEventsManager::parseSpecialEventResponse(body(true, {})));
+    }
+    ASSERT_EQ(player->gifts.size(), 80u);
+    ASSERT_TRUE(SpecialEventsManager::parseSpecialEventResponse(body(true, {run(1, 1, 5)})));
+    EXPECT_EQ(player->gifts.size(), 80u) << "the first run listed again pays nothing";
+    // A run id one past the 32-bit range would wrap to another run's.
+    auto wrapping = rt::Object::create();
+    wrapping->set("id", rt::Value(2147483648.0));
+    wrapping->set("event", 1);
+    wrapping->set("value", 5);
+    ASSERT_TRUE(SpecialEventsManager::parseSpecialEventResponse(body(true, {rt::Value(wrapping)})));
+    EXPECT_EQ(player->gifts.size(), 80u);
+    EXPECT_TRUE(SpecialEventsManager::activeStates().empty());
+}
+
 TEST_F(SpecialEventsManagerTest, AMultiplierRunsWhileActiveAndOnlyWhatWasAppliedIsUndone) {
     const std::vector<std::shared_ptr<SpecialEventTag>> tags = {
         eventTag(1, SpecialEventsManager::kEventMacroModification),

@@ -44,6 +44,14 @@ std::string hudTextTrimEnd(std::string_view text) {
     return std::string(text);
 }
 
+// The members whose text the game styles itself (a pet's skills with their names in colour).
+bool hudTextIsMarkupMember(std::string_view bindingName) {
+    static constexpr std::array<std::string_view, 1> kMarkupMembers = {"describeMonsterSkills"};
+    const size_t dollar = bindingName.rfind('$');
+    const std::string_view member = dollar == std::string_view::npos ? bindingName : bindingName.substr(dollar + 1);
+    return std::find(kMarkupMembers.begin(), kMarkupMembers.end(), member) != kMarkupMembers.end();
+}
+
 bool hudTextHasMember(const rt::Value& value, std::string_view name) {
     const rt::Object* object = value.asObject().get();
     if (!object)
@@ -331,6 +339,11 @@ void HudText::updateText() {
     const std::string& name = m_TextField->name();
     std::string text;
     rt::Value value = rt::Value::null();
+    // Only the game's own texts may be markup: localised texts, content
+    // names and the few members that style their text. A bound text of any
+    // other member may be a player's (a chat message, a name, a title) and
+    // shows as it was typed.
+    bool mayBeMarkup = true;
     if (!m_VariableText) {
         text = m_CurrentText;
     } else {
@@ -344,8 +357,10 @@ void HudText::updateText() {
             text = hudTextMember(value, "getLocName").toString();
         else if (value.isNumber())
             text = engine::Utils::numberWithCommas(rt::num::round(value.toNumber()));
-        else
+        else {
             text = value.toString();
+            mayBeMarkup = hudTextIsMarkupMember(name);
+        }
 
         if (name == HudVariableManager::kValueTimeRemaining && value.toInt32() > 0) {
             const rt::Value digitsValue = getValue(HudVariableManager::kValueTimeRemainingDigits);
@@ -409,7 +424,7 @@ void HudText::updateText() {
         }
     }
 
-    if (text.find("<font ") != std::string::npos) {
+    if (mayBeMarkup && text.find("<font ") != std::string::npos) {
         setHtmlText(text);
         m_HtmlSetByOwner = false;
     } else

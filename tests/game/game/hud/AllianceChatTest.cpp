@@ -32,6 +32,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -208,6 +209,16 @@ protected:
         for (const std::string& sent : m_Sent)
             if (sent.rfind(std::string(service) + " ", 0) == 0)
                 found.push_back(sent);
+        return found;
+    }
+    // The messages sent, each checked for its request id (128 bits as hex, last), shown without it.
+    std::vector<std::string> postsOf(std::string_view service) const {
+        static const std::regex kRequestId(",\"[0-9a-f]{32}\"\\]$");
+        std::vector<std::string> found;
+        for (const std::string& sent : sendsOf(service)) {
+            EXPECT_TRUE(std::regex_search(sent, kRequestId)) << sent;
+            found.push_back(std::regex_replace(sent, kRequestId, "]"));
+        }
         return found;
     }
 
@@ -542,7 +553,7 @@ TEST_F(AllianceChatTest, SendingFromTheInputLine) {
     EXPECT_EQ(chat.fauxInputText()->getText(), "hello") << "the faux copy is trimmed";
     game::hud::ButtonElement::resetClickLock();
     EXPECT_EQ(chat.sendButton()->pressAsPlayer(), game::hud::ButtonElement::PlayerPress::Pressed);
-    EXPECT_EQ(sendsOf("sendAllianceMessage"), std::vector<std::string>{"sendAllianceMessage [1,\"  hello\",7]"});
+    EXPECT_EQ(postsOf("sendAllianceMessage"), std::vector<std::string>{"sendAllianceMessage [1,\"  hello\",7]"});
     EXPECT_EQ(chat.inputText()->getText(), "");
     EXPECT_EQ(chat.fauxInputText()->getText(), "");
 
@@ -552,7 +563,7 @@ TEST_F(AllianceChatTest, SendingFromTheInputLine) {
     field->typeText("   ");
     EXPECT_EQ(chat.fauxInputText()->getText(), "");
     runtime().stage().injectKey("keyUp", 13, 13);
-    EXPECT_EQ(sendsOf("sendAllianceMessage"), std::vector<std::string>{"sendAllianceMessage [1,\"   \",7]"});
+    EXPECT_EQ(postsOf("sendAllianceMessage"), std::vector<std::string>{"sendAllianceMessage [1,\"   \",7]"});
 
     // The 141st character is refused.
     field->typeText(std::string(150, 'x'));
@@ -744,7 +755,7 @@ TEST_F(ShareReplayMessageDialogTest, AcceptSharesTheBattleWithTheOpponentAndTheL
             EXPECT_EQ(dialog->acceptButton()->pressAsPlayer(), game::hud::ButtonElement::PlayerPress::Pressed);
         }
         HudManager::update();
-        EXPECT_EQ(sendsOf("sendAllianceReplay"), std::vector<std::string>{c.sent});
+        EXPECT_EQ(postsOf("sendAllianceReplay"), std::vector<std::string>{c.sent});
         EXPECT_EQ(m_Results, std::vector<int32_t>{1});
         EXPECT_TRUE(dialog->isClosed());
     }

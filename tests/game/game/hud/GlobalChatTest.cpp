@@ -35,6 +35,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -163,6 +164,16 @@ protected:
         for (const std::string& sent : m_Sent)
             if (sent.rfind(std::string(service) + " ", 0) == 0)
                 found.push_back(sent);
+        return found;
+    }
+    // The messages sent, each checked for its request id (128 bits as hex, last), shown without it.
+    std::vector<std::string> postsOf(std::string_view service) const {
+        static const std::regex kRequestId(",\"[0-9a-f]{32}\"\\]$");
+        std::vector<std::string> found;
+        for (const std::string& sent : sendsOf(service)) {
+            EXPECT_TRUE(std::regex_search(sent, kRequestId)) << sent;
+            found.push_back(std::regex_replace(sent, kRequestId, "]"));
+        }
         return found;
     }
 
@@ -687,7 +698,7 @@ TEST_F(GlobalChatTest, SendingFromTheInputLine) {
         field->typeText(c.typed);
         game::hud::ButtonElement::resetClickLock();
         EXPECT_EQ(chat.sendButton()->pressAsPlayer(), game::hud::ButtonElement::PlayerPress::Pressed);
-        EXPECT_EQ(sendsOf("sendGlobalChatMessage"), c.sent);
+        EXPECT_EQ(postsOf("sendGlobalChatMessage"), c.sent);
         EXPECT_EQ(chat.inputText()->getText(), "");
         if (!c.sent.empty())
             EXPECT_EQ(chat.fauxInputText()->getText(), "");

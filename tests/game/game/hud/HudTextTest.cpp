@@ -7,6 +7,7 @@
 #include "rt/display/Sprite.h"
 #include "rt/events/KeyboardEvent.h"
 #include "rt/lang/Array.h"
+#include "rt/lang/Object.h"
 #include "rt/text/TextField.h"
 
 #include <gtest/gtest.h>
@@ -130,6 +131,26 @@ TEST_F(HudTextTest, MarkupIsLimitedToStylesAndInsertedValuesStayText) {
     EXPECT_EQ(HudText::sanitizeHtml("<font color=\"#FF0000\">Hi</font> <a href=\"x\">link</a><br>"),
               "<font color=\"#FF0000\">Hi</font> link<br>");
     EXPECT_EQ(HudText::sanitizeHtml("a < b"), "a &lt; b");
+}
+
+TEST_F(HudTextTest, APlayersTextShowsAsTypedOnlyTheGamesOwnMayBeMarkup) {
+    const std::string typed = "<font size='80' color='#ff0000'>big</font>";
+    auto message = rt::Object::create();
+    message->set("content", rt::Value(typed));
+    HudVariableManager::addToHash("chatMessage", rt::Value(message));
+    const auto row = text("chatMessage$content", "");
+    EXPECT_EQ(row->textField()->text(), typed) << "the characters as typed";
+    // Laid out as one line of the field's own size, not as size 80.
+    const auto plain = text("plain", "");
+    plain->setText("big");
+    EXPECT_LT(row->textField()->textHeight(), 3 * plain->textField()->textHeight());
+
+    auto pet = rt::Object::create();
+    pet->set("describeMonsterSkills", rt::Value("<font color=\"#ffff00\">Bite: </font>hurts"));
+    HudVariableManager::addToHash("pet", rt::Value(pet));
+    EXPECT_EQ(text("pet$describeMonsterSkills", "")->textField()->text(), "Bite: hurts") << "the game's own styling";
+    HudVariableManager::addToHash("chatMessage", rt::Value::null());
+    HudVariableManager::addToHash("pet", rt::Value::null());
 }
 
 TEST_F(HudTextTest, BadgesShowTheirCountAndHideAtZero) {

@@ -8,6 +8,8 @@
 
 #include "engine/app/Globals.h"
 #include "managers/combat/PvpManager.h"
+#include "managers/session/TransactionManager.h"
+#include "rt/lang/Array.h"
 #include "standin/PlayerTable.h"
 
 #include <gtest/gtest.h>
@@ -48,6 +50,10 @@ protected:
 };
 
 TEST_F(PvpBattleStandinTest, RaidIsStoredAndFinalisedOnce) {
+    // A raid is begun on the opponent the search offered.
+    managers::TransactionManager::queue("getRandomPvpOpponent", nullptr, rt::Value(0),
+                                        rt::Value(rt::Array::create()));
+    ASSERT_NO_FATAL_FAILURE(send());
     int32_t battleId = -1;
     PvpManager::initBattle(ownId, defenderId, PvpManager::kBattleTypePvp, [&](int32_t id) { battleId = id; });
     ASSERT_NO_FATAL_FAILURE(send());
