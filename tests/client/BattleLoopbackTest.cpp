@@ -175,7 +175,7 @@ TEST_F(BattleLoopback, ABattleThatCannotStartExitsSixAndBattlesGoByTheirNumberOn
         const char* battle;
         const char* says;
     } refused[] = {
-        {"campaign:99:99", "client: battle not started: no campaign planet 99 (the planets are 1, 2, 3"},
+        {"campaign:99:99", "client: battle not started: no campaign planet 99 (the planets are 1, 2)"},
         {"campaign:1:9", "client: battle not started: campaign planet 1 has battles 1 to 4 (ids 11, 12, 13, 14), not 9"},
     };
     for (const auto& row : refused) {

@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <regex>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -118,10 +119,12 @@ TEST(HudProbeChat, TheShareDialogSendsOnlyInsideAnAlliance) {
         std::string err;
         ASSERT_EQ(chatProbeRun(arguments, out, err), 0) << err;
         const std::vector<std::string> sent = chatProbeLines(out, " send sendAllianceReplay ");
-        if (inAlliance)
-            EXPECT_EQ(sent, std::vector<std::string>{
-                                R"(3 send sendAllianceReplay ["gg","{\"replay\":7,\"opponent\":77}",60])"});
-        else
+        // The share carries its request id last (a re-send is answered once).
+        const std::regex shared(R"(3 send sendAllianceReplay \["gg","\{\\"replay\\":7,\\"opponent\\":77\}",60,"[0-9a-f]{32}"\])");
+        if (inAlliance) {
+            ASSERT_EQ(sent.size(), 1u) << out;
+            EXPECT_TRUE(std::regex_match(sent[0], shared)) << sent[0];
+        } else
             EXPECT_TRUE(sent.empty()) << out;
         EXPECT_EQ(chatProbeLines(out, " callback "),
                   std::vector<std::string>{inAlliance ? "3 callback 1" : "3 callback 0"});

@@ -78,16 +78,14 @@ TEST(HudProbePlanets, ThePlanetListPrintsItsEntriesAndFlattensAfterTheLastReport
     ASSERT_GE(planets.size(), 2u) << out;
     EXPECT_EQ(planets[0].rfind("planet 1 progress \"5/12\" lock 0 rect ", 0), 0u) << out;
     EXPECT_EQ(planets[1].rfind("planet 2 progress \"0/6\" lock 1 rect ", 0), 0u) << out;
-    // The art comes from this build's delivery folder: planets 1 to 3 have a file, 4 none.
+    // The art comes from this build's delivery folder: both planets have a file.
     int reports = 0;
     for (const auto& line : lines)
         reports += planetsProbeHas(line, " reported ") ? 1 : 0;
-    EXPECT_EQ(reports, 3) << out;
-    ASSERT_GE(planets.size(), 4u) << out;
+    EXPECT_EQ(reports, 2) << out;
     const auto withoutArt = [](const std::string& line) { return line.ends_with(" rect -"); };
-    for (size_t index = 0; index < 3; ++index)
+    for (size_t index = 0; index < 2; ++index)
         EXPECT_FALSE(withoutArt(planets[index])) << planets[index];
-    EXPECT_TRUE(withoutArt(planets[3])) << planets[3];
     const bool everyArt = std::none_of(planets.begin(), planets.end(), withoutArt);
     if (everyArt) {
         EXPECT_EQ(flattenings, 1) << out;

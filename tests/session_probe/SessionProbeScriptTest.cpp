@@ -131,6 +131,17 @@ protected:
         EXPECT_EQ(lines.size(), 1u) << allLog();
         return lines.size() == 1 && lines[0].rfind("me ", 0) == 0 ? std::stoi(lines[0].substr(3)) : -1;
     }
+    // The defender as the opponent search offered it to the attacker, now:
+    // the server begins a raid only on such a player.
+    void offer(int32_t attacker, int32_t defender) {
+        std::string error;
+        auto database = standin::Database::open(m_ServerFolder.file("standin.db"), &error);
+        ASSERT_TRUE(database) << error;
+        database
+            ->query("INSERT OR REPLACE INTO pvp_offers (viewer_id, player_id, offered_at) VALUES (?, ?, ?)",
+                    int64_t{attacker}, int64_t{defender}, m_Now.load())
+            .run();
+    }
     void setMedals(int32_t player, int32_t medals) {
         std::ostringstream out;
         std::ostringstream errors;
@@ -423,6 +434,7 @@ TEST_F(SessionProbeLoopback, TwoMembersChatInTheirAllianceAndShareAReplay) {
     EXPECT_EQ(read[3], "unread 0 arrived 0");
 
     // A raids B and shares the battle; its record loads.
+    offer(a, b);
     const auto raid = play(storageA, "raid " + std::to_string(b) + " 2 0\n", &exitCode);
     ASSERT_EQ(raid.size(), 1u) << allLog();
     ASSERT_EQ(raid[0].rfind("battle ", 0), 0u) << raid[0];
@@ -482,6 +494,7 @@ TEST_F(SessionProbeLoopback, TheDefendersLogClosesAnUnreportedRaidAndTheLeaderbo
     const std::string as = std::to_string(a);
     const std::string bs = std::to_string(b);
     int exitCode = -1;
+    offer(a, b);
     const auto raid = play(storageA, "raid " + bs + " 3 0\n", &exitCode);
     ASSERT_EQ(exitCode, 0) << allLog();
     ASSERT_EQ(raid.size(), 1u) << allLog();

@@ -717,6 +717,11 @@ TEST_F(GameBattleTest, AnIdAnsweredAfterItsBattleEndedIsNoOtherBattlesId) {
     auto database = openDatabase();
     ASSERT_TRUE(database);
     const auto defender = static_cast<double>(standin::PlayerTable::create(*database, "defender-uuid", 1, false, "en").id);
+    // The search offered the defender (a raid is begun only on such a player).
+    database
+        ->query("INSERT OR REPLACE INTO pvp_offers (viewer_id, player_id, offered_at) VALUES (?, ?, ?)",
+                int64_t{rt::num::toInt32(player->playerID)}, static_cast<int64_t>(defender), server->now())
+        .run();
     // The raid ends before the server has answered its registration.
     ASSERT_TRUE(gameInstance->startBattleWithPlayer(makeOpponent(0, defender), -1));
     gameInstance->sceneBattle()->simulation().endBattle();
