@@ -667,7 +667,7 @@ int runChallengeProbe(const ChallengeProbeOptions& options, std::ostream& out) {
         }
         view = std::make_shared<ProbeChallengeMap>(map, returnTo, options.mode, frame, out);
         layer->addChild(view);
-        rt::Event transition(std::string(game::hud::HudManager::kFinishHudTransition));
+        rt::Event transition{std::string(game::hud::HudManager::kFinishHudTransition)};
         stage->dispatchEvent(transition);
         int buildFrames = 0;
         for (; buildFrames < kChallengeProbeLayoutFrames && !view->m_FinishedCreatingPlanets; ++buildFrames) {
