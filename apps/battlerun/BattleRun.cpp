@@ -371,12 +371,23 @@ void battleRunReset() {
     managers::GlobalDataManager::reset();
 }
 
+// --data names a content folder: the sources (content/, with data/) or a
+// built one (<build>/content, with the data file); a file is a data file.
 void battleRunLoadContent(const std::string& data) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    std::string dataFile = data;
+    if (!data.empty() && fs::is_directory(data, error) && !fs::is_directory(fs::path(data) / "data", error)) {
+        dataFile = (fs::path(data) / contentc::DataCompiler::kDataFilePath).string();
+        if (!fs::is_regular_file(dataFile, error))
+            throw BattleRunInputError{data + ": no content folder (neither data/ nor " +
+                                      std::string(contentc::DataCompiler::kDataFilePath) + " in it)"};
+    }
     rt::Value table;
-    if (data.empty() || std::filesystem::is_directory(data)) {
-        table = rt::Value(contentc::DataCompiler::buildTable(data.empty() ? VEX_BATTLERUN_CONTENT : data));
+    if (dataFile.empty() || fs::is_directory(dataFile, error)) {
+        table = rt::Value(contentc::DataCompiler::buildTable(dataFile.empty() ? VEX_BATTLERUN_CONTENT : dataFile));
     } else {
-        const std::string bytes = battleRunReadFile(data);
+        const std::string bytes = battleRunReadFile(dataFile);
         table = contentc::DataCompiler::decode(
             std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()),
             contentc::DataCompiler::scrambling());

@@ -5,6 +5,7 @@
 // fires at 25 and 50, landing at 31 and 56; the enemy's one hit lands at 37).
 
 #include "battlerun/BattleRun.h"
+#include "contentc/ContentTool.h"
 
 #include "rt/image/BitmapData.h"
 #include "rt/image/ImageDecoder.h"
@@ -927,4 +928,34 @@ TEST(BattleRunTest, DraggingShapedBeastsMarksTheCellsTheirAttacksHit) {
               (std::vector<std::string>{"0 921.6 338.08", "1 512 338.08", "2 716.8 100", "3 716.8 576.16"}));
     EXPECT_EQ(std::next(marksByFrame.begin())->second,
               (std::vector<std::string>{"0 921.6 338.08", "1 512 338.08"}));
+}
+
+// --data names content as --help says: the source folder, a built content
+// folder (the data file under assets/xml) or the data file itself fight the
+// fixture duel alike; a folder that holds neither is refused, naming it.
+TEST(BattleRunTest, TheDataFlagTakesASourceOrABuiltContentFolder) {
+    const vex::test::TempDir folder;
+    folder.write("p.json", R"([null,null,null,null,{"tagId":901,"level":25}])");
+    folder.write("e.json", R"([null,null,null,null,{"tagId":904,"level":25}])");
+    const std::string source = (vex::test::testDataFolder() / "battle").string();
+    const std::string built = folder.file("built").string();
+    std::ostringstream ignored;
+    contentc::registerContentClasses();
+    ASSERT_EQ(contentc::ContentTool::run({"data", source, "-o", built}, ignored, ignored), 0) << ignored.str();
+    const std::string dataFile = (std::filesystem::path(built) / "assets" / "xml" / "globaldataios.sno").string();
+    for (const std::string& data : {source, built, dataFile}) {
+        SCOPED_TRACE(data);
+        const BattleRunResult run = battleRunOnce({folder.file("p.json").string(), folder.file("e.json").string(),
+                                                   "--seed=1", "--play=first", "--data=" + data});
+        ASSERT_EQ(run.status, 0);
+        EXPECT_EQ(battleRunLines(run.output, "result "),
+                  (std::vector<std::string>{"result outcome=win end=56 victoryMs=1864 lunar=0"}));
+    }
+    std::ostringstream output;
+    std::ostringstream errors;
+    EXPECT_EQ(battlerun::BattleRun::run({folder.file("p.json").string(), folder.file("e.json").string(), "--seed=1",
+                                         "--data=" + folder.path().string()},
+                                        output, errors),
+              1);
+    EXPECT_NE(errors.str().find(folder.path().string() + ": no content folder"), std::string::npos) << errors.str();
 }
