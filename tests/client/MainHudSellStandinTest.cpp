@@ -114,18 +114,27 @@ TEST_F(MainHudSellStandin, ASoldDecorationPaysItsQuarterAndStaysGoneAfterARestar
     EXPECT_NE(again.log.find("select: no tile " + lamp), std::string::npos) << again.log;
 }
 
-// The quantum lunar booster at luid 8 of the home level.
+// The quantum lunar booster at luid 8 of the home level; its boost costs 500
+// lunar, which an accepted confirmation spends at once ("coin_spend", 5).
 constexpr const char* kMainHudQuantumBooster = "8";
 
+// The confirmation opens at PLAY+45 and slides in; its buttons take a press
+// once it is in place (about 8 frames on the client's fixed clock), so the
+// decline comes at PLAY+65, and a press the dialog did not take fails here.
 TEST_F(MainHudSellStandin, ADeclinedQuantumBoostPaysNothing) {
     const std::string booster = kMainHudQuantumBooster;
     const MainHudSellRun declined =
-        client("GAME_MODE_PLAY+65", std::string(kMainHudPickStarter) + ",select=" + booster +
+        client("GAME_MODE_PLAY+80", std::string(kMainHudPickStarter) + ",select=" + booster +
                                         "@GAME_MODE_PLAY+40,click=SuperChargeButtonMC@GAME_MODE_PLAY+45,"
-                                        "click=CancelButtonMC@GAME_MODE_PLAY+50");
+                                        "click=CancelButtonMC@GAME_MODE_PLAY+65");
     ASSERT_EQ(declined.status, 0) << declined.log;
-    EXPECT_NE(declined.log.find("inject click=CancelButtonMC"), std::string::npos) << declined.log;
-    EXPECT_EQ(declined.log.find("click: no button"), std::string::npos) << declined.log;
+    ASSERT_NE(declined.log.find("inject click=CancelButtonMC"), std::string::npos) << declined.log;
+    EXPECT_EQ(declined.log.find("click: SuperChargeButtonMC is"), std::string::npos)
+        << "the boost's confirmation did not open:\n" << declined.log;
+    EXPECT_EQ(declined.log.find("click: CancelButtonMC is"), std::string::npos)
+        << "the confirmation did not take the decline at PLAY+65:\n" << declined.log;
+    EXPECT_EQ(declined.log.find("WARNING ClientRun"), std::string::npos) << declined.log;
+    EXPECT_TRUE(statEvents(5).empty()) << "the decline spent nothing";
     const auto profiles = statEvents(19);
     ASSERT_EQ(profiles.size(), 1u);
     ASSERT_FALSE(profiles[0].empty());
