@@ -213,11 +213,14 @@ protected:
         const auto& list = shown.list();
         return list && list->rows() ? *list->rows() : std::vector<std::shared_ptr<MPTournamentBattlesScrollItem>>{};
     }
-    // The hub as the pending one stands for it: open, in front.
-    void openHub() {
-        HudCreationManager::tournamentDialog(rt::Value::null());
+    // The hub as the pending one stands for it: open, in front. Held weakly:
+    // its close may destroy it, and a reopened hub is another dialog.
+    std::weak_ptr<TournamentDialog> openHub() {
+        const auto hub = HudCreationManager::tournamentDialog(rt::Value::null());
         HudManager::update();
-        ASSERT_TRUE(TournamentDialog::s_CurrentDialog);
+        EXPECT_TRUE(hub);
+        EXPECT_EQ(TournamentDialog::s_CurrentDialog, hub.get());
+        return hub;
     }
     // The HUD's transition runs its held start.
     void curtain() { m_Runtime->runFrames(12); }
@@ -366,8 +369,8 @@ TEST_F(TournamentAttackDialogsTest, TheChargesAnswerStartsTheBattleOrReopensTheH
         m_Hud->m_Calls.clear();
         m_Sends.clear();
         const auto held = pool();
-        ASSERT_NO_FATAL_FAILURE(openHub());
-        auto* hub = TournamentDialog::s_CurrentDialog;
+        const std::weak_ptr<TournamentDialog> hub = openHub();
+        ASSERT_FALSE(hub.expired());
         const auto shown = preBattle(held, opponent());
         tap(*shown, "battleButton");
         auto reply = rt::Array::create();
@@ -378,7 +381,8 @@ TEST_F(TournamentAttackDialogsTest, TheChargesAnswerStartsTheBattleOrReopensTheH
         EXPECT_FALSE(shown->isClosed()) << "not before the transition";
         curtain();
         HudManager::update();
-        EXPECT_TRUE(hub->isClosed());
+        const auto opened = hub.lock();
+        EXPECT_TRUE(!opened || opened->isClosed()) << "the hub closes first";
         EXPECT_TRUE(shown->isClosed());
         EXPECT_EQ(MPPreBattleDialog::s_CurrentDialog, nullptr);
         if (c.battle) {
@@ -504,8 +508,8 @@ TEST_F(TournamentAttackDialogsTest, TheReplayLeavesTheHubAndItsEndBringsItBackWi
     const auto held = pool(10, {{kAttackOpponent, m_OwnId, true, good},
                                 {m_OwnId, 78, false, rt::Value::null()},
                                 {404, 78, true, good}});
-    ASSERT_NO_FATAL_FAILURE(openHub());
-    auto* hub = TournamentDialog::s_CurrentDialog;
+    const std::weak_ptr<TournamentDialog> hub = openHub();
+    ASSERT_FALSE(hub.expired());
     const auto shown = log(held);
     m_Runtime->runFrames(8);
     auto list = rows(*shown);
@@ -514,7 +518,9 @@ TEST_F(TournamentAttackDialogsTest, TheReplayLeavesTheHubAndItsEndBringsItBackWi
         SCOPED_TRACE(k);
         list[k]->initReplay();
         EXPECT_TRUE(calls("startBattleReplayFromTournamentLog").empty());
-        EXPECT_FALSE(hub->isClosed());
+        const auto opened = hub.lock();
+        ASSERT_TRUE(opened);
+        EXPECT_FALSE(opened->isClosed());
     }
     tap(*list[0], "replayButton");
     EXPECT_TRUE(calls("startBattleReplayFromTournamentLog").empty()) << "not before the transition";
@@ -524,7 +530,8 @@ TEST_F(TournamentAttackDialogsTest, TheReplayLeavesTheHubAndItsEndBringsItBackWi
                                         " record exit null"}));
     EXPECT_EQ(m_Hud->m_TournamentReplayRecord, list[0]->battleData());
     HudManager::update();
-    EXPECT_TRUE(hub->isClosed());
+    const auto opened = hub.lock();
+    EXPECT_TRUE(!opened || opened->isClosed());
     EXPECT_EQ(hubOptions(), "none");
     ASSERT_TRUE(m_Hud->m_TournamentReplayExit);
     m_Hud->m_TournamentReplayExit();
