@@ -129,6 +129,10 @@ void TransactionManager::reset() {
     s_DebugForceConnectionError = 0;
     s_PreTransactionCallbacks.clear();
     s_CurrentLoader.reset();
+    // A tool's hold and observer end with the queue they watched: a held
+    // queue left behind sends nothing for the next one.
+    s_SendingHeld = false;
+    s_QueueObserver = nullptr;
 }
 
 // ---- queueing -----------------------------------------------------------------------------------
