@@ -124,6 +124,9 @@ protected:
         managers::RegisterClassAliases::registerClassAliases();
         vex::test::loadContentTable();
         game::Macro::init();
+        // From English: init keeps the language an earlier test may have left,
+        // and the time labels below are read in it.
+        LocalizationManager::reset();
         LocalizationManager::init();
         managers::MonsterRarityManager::init();
         managers::ElementManager::init();
