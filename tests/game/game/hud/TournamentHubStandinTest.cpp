@@ -103,9 +103,11 @@ protected:
         game::hud::HudServices::install(nullptr);
         game::Globals::playerName = m_PreviousName;
         managers::BuildingManager::reset();
-        HudStandinFixture::TearDown();
+        // The scope began after the stand-in fixture's services were bound:
+        // it ends before that fixture unbinds them, or it would bind them again.
         engine::PlayfieldServices::install(std::move(m_Playfield));
         m_Services.reset();
+        HudStandinFixture::TearDown();
     }
 
     // The manager's whole cycle of loads, answered.
