@@ -143,6 +143,8 @@ protected:
     bool m_SuperInitVaraiblesInternalCalled = false;
 
 private:
+    friend class HudManager;
+
     void onDisplayEvent(rt::Event& event);
 
     struct ListenerRecord {
@@ -151,6 +153,8 @@ private:
     };
     std::vector<ListenerRecord> m_ListenerCount;
     mutable std::string m_RootName;
+    // Waiting in the HUD manager's redraw queue.
+    bool m_IsQueuedForRedraw = false;
 
     // A name this element has looked up: its path in this scope and, for a
     // root, the global key it falls back to, each resolved once.

@@ -327,7 +327,8 @@ rt::Value HudVariableManager::getHashValue(std::string_view key) {
 
 void HudVariableManager::addToHash(std::string_view key, rt::Value value) {
     const uint32_t slot = hudVariableManagerIntern(key);
-    hudVariableManagerState().slots[slot].value = std::move(value);
+    // The old value goes once the slot is whole again: its end may let go of bindings.
+    rt::Value old = std::exchange(hudVariableManagerState().slots[slot].value, std::move(value));
     hudVariableManagerMaybeFree(slot);
 }
 
@@ -529,8 +530,11 @@ void HudVariableManager::reset() {
         for (const auto& watchers : watch.events)
             hudVariableManagerSubscribe(watch, watchers.event, false);
     }
-    state = HudVariableManagerState();
+    // The values end after the registry is new: elements they held let go of
+    // bindings of the old generation, which is a no-op.
     ++hudVariableManagerGeneration();
+    HudVariableManagerState old = std::move(state);
+    state = HudVariableManagerState();
 }
 
 std::size_t HudVariableManager::watchedObjectCount() {

@@ -27,8 +27,6 @@ constexpr const char* kNativeLayerCompositorLog = "NativeLayerCompositor";
 // After the GPU layer presents (in "enterFrame"), before the window shows the
 // frame (order 1000).
 constexpr int kRenderOrder = 500;
-// Before the window pumps input and anything draws.
-constexpr int kPumpOrder = -1000;
 
 // The layer's pixels are 0xAARRGGBB words: in memory B, G, R, A. They go up
 // as RGBA bytes and the shader swaps red and blue back.
@@ -254,12 +252,10 @@ NativeLayerCompositor::~NativeLayerCompositor() {
 void NativeLayerCompositor::attach(Application& application) {
     detach();
     m_Application = &application;
-    m_PumpHook = ScopedHook(application, application.addPumpHook([this] { clearFrame(); }, kPumpOrder));
     m_RenderHook = ScopedHook(application, application.addRenderHook([this] { composite(); }, kRenderOrder));
 }
 
 void NativeLayerCompositor::detach() {
-    m_PumpHook.reset();
     m_RenderHook.reset();
     m_Application = nullptr;
 }
@@ -282,6 +278,11 @@ void NativeLayerCompositor::composite() {
     if (!stage)
         return;
     m_Window->makeCurrent();
+    // A GPU layer that presented this frame has covered the window already
+    // (its present clears where it does not reach): the stage colour shows
+    // only in a frame without one.
+    if (!m_Window->hasPresentedFrame())
+        clearFrame();
     const Rectangle changed = stage->renderLayer();
     const BitmapData& layer = *stage->layer();
     if (!m_GL)

@@ -16,9 +16,9 @@ class Window;
 // Each frame, after the GPU layer has presented (a render hook ordered
 // before the window shows the frame): the stage redraws what changed, that
 // area alone goes to the texture (one upload), and the texture is drawn over
-// the window's frame with premultiplied alpha. At the start of each frame
-// the window's frame is cleared to the stage colour, so the picture sits on
-// the stage colour where no GPU layer drew.
+// the window's frame with premultiplied alpha. In a frame whose GPU layer
+// presented nothing the window's frame is first cleared to the stage colour,
+// so the picture sits on the stage colour where no GPU layer drew.
 //
 // The layer is mostly empty, so it is drawn in tiles: a tile whose pixels
 // are all clear is not drawn, one whose pixels are all opaque is drawn
@@ -34,7 +34,8 @@ public:
     NativeLayerCompositor(const NativeLayerCompositor&) = delete;
     NativeLayerCompositor& operator=(const NativeLayerCompositor&) = delete;
 
-    // Hooks the frame loop; undone by detach or the destructor.
+    // Hooks the frame loop (composite before the window shows the frame);
+    // undone by detach or the destructor.
     void attach(Application& application);
     void detach();
 
@@ -75,7 +76,6 @@ private:
     std::unique_ptr<GL> m_GL;
     std::unique_ptr<Tiles> m_Tiles;
     Application* m_Application = nullptr;
-    ScopedHook m_PumpHook;
     ScopedHook m_RenderHook;
     int64_t m_LastUploadPixels = 0;
     int64_t m_UploadCount = 0;
