@@ -10,6 +10,7 @@
 // /proc/<pid>/stat (every thread: llvmpipe's too, when it has any).
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <iterator>
 #include <memory>
@@ -154,7 +155,10 @@ private:
 class Server {
 public:
     Server() {
-        char folder[] = "/tmp/vex-bench-client.XXXXXX";
+        // In memory where there is one: the stand-in's database commits are not what is measured.
+        char folder[] = "/dev/shm/vex-bench-client.XXXXXX";
+        if (!std::filesystem::is_directory("/dev/shm"))
+            std::snprintf(folder, sizeof folder, "%s", "/tmp/vex-bench-client.XXXXXX");
         if (std::string(VEX_BENCH_STANDIN).empty() || !mkdtemp(folder))
             return;
         m_Folder = folder;

@@ -1,5 +1,6 @@
 #include "client/ClientShell.h"
 
+#include "client/MemoryBreakdown.h"
 #include "engine/app/Globals.h"
 #include "engine/display/Display.h"
 #include "engine/display/Gpu2DUtils.h"
@@ -519,6 +520,8 @@ int runGame(const std::shared_ptr<rt::Window>& window, std::ostream& errors) {
         if (printMemory) {
             std::ifstream smaps("/proc/self/smaps");
             std::cout << memoryLine(readMemoryFigures(smaps), application.frameCount()) << std::endl;
+            std::ifstream kinds("/proc/self/smaps");
+            std::cout << memoryBreakdownLine(readMemoryBreakdown(kinds), readMallocFigures()) << std::endl;
         }
         takePicture();
     };

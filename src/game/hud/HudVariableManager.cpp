@@ -136,10 +136,19 @@ struct HudVariableManagerState {
     std::unordered_map<const HudElement*, std::vector<HudVariableManagerInfo>> elements;
 };
 
+// Set when the registry ends at exit, before its values go: elements they
+// held, and elements held by other statics, let go of their bindings then,
+// which must not reach into the registry any more.
+bool s_HudVariableManagerEnded = false;
+
+struct HudVariableManagerHolder {
+    HudVariableManagerState state;
+    ~HudVariableManagerHolder() { s_HudVariableManagerEnded = true; }
+};
+
 HudVariableManagerState& hudVariableManagerState() {
-    // Never destroyed: elements held by statics let go of their bindings at exit.
-    static auto* state = new HudVariableManagerState();
-    return *state;
+    static HudVariableManagerHolder holder;
+    return holder.state;
 }
 
 uint64_t& hudVariableManagerGeneration() {
@@ -326,6 +335,8 @@ rt::Value HudVariableManager::getHashValue(std::string_view key) {
 }
 
 void HudVariableManager::addToHash(std::string_view key, rt::Value value) {
+    if (s_HudVariableManagerEnded)
+        return;
     const uint32_t slot = hudVariableManagerIntern(key);
     // The old value goes once the slot is whole again: its end may let go of bindings.
     rt::Value old = std::exchange(hudVariableManagerState().slots[slot].value, std::move(value));
@@ -333,6 +344,8 @@ void HudVariableManager::addToHash(std::string_view key, rt::Value value) {
 }
 
 rt::Value HudVariableManager::removeHashValue(std::string_view key) {
+    if (s_HudVariableManagerEnded)
+        return rt::Value::null();
     auto& state = hudVariableManagerState();
     const auto found = state.keys.find(key);
     if (found == state.keys.end())
@@ -394,7 +407,7 @@ rt::Value HudVariableManager::valueOf(const Binding& binding) {
 }
 
 void HudVariableManager::release(const Binding& binding) {
-    if (binding.generation != hudVariableManagerGeneration())
+    if (s_HudVariableManagerEnded || binding.generation != hudVariableManagerGeneration())
         return;
     auto& state = hudVariableManagerState();
     if (binding.slot >= state.slots.size() || state.slots[binding.slot].uses == 0)
@@ -465,6 +478,8 @@ void HudVariableManager::addListener(HudElement& element, std::string_view path)
 }
 
 void HudVariableManager::removeListeners(HudElement& element) {
+    if (s_HudVariableManagerEnded)
+        return;
     auto& elements = hudVariableManagerState().elements;
     auto found = elements.find(&element);
     if (found == elements.end())
