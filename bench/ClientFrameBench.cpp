@@ -23,12 +23,18 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 namespace {
 
-constexpr int kFrames = 600;
+// VEX_CLIENT_BENCH_FRAMES sets another count (the bench's test runs a few).
+int frameCount() {
+    const char* text = std::getenv("VEX_CLIENT_BENCH_FRAMES");
+    const int frames = text ? std::atoi(text) : 0;
+    return frames > 0 ? frames : 600;
+}
 
 struct FrameRun {
     bool ok = false;
@@ -41,7 +47,8 @@ struct FrameRun {
 // One run of the client, measured from its first frame in `mode` to the end.
 FrameRun runFrames(const benchclient::Server& server, const std::string& mode, std::vector<std::string> extra) {
     FrameRun run;
-    extra.push_back("--until=" + mode + "+" + std::to_string(kFrames));
+    const int count = frameCount();
+    extra.push_back("--until=" + mode + "+" + std::to_string(count));
     extra.push_back("--print-memory");
     auto client = benchclient::startClient(server.clientArguments(extra));
     if (!client->started() || !client->lineWith("mode " + mode)) {
@@ -57,7 +64,7 @@ FrameRun runFrames(const benchclient::Server& server, const std::string& mode, s
     }
     const double cpuEnd = client->cpuMs();
     const double wallMs = std::chrono::duration<double, std::milli>(benchclient::Clock::now() - wallStart).count();
-    int frames = kFrames;
+    int frames = count;
     // A battle that ends sooner: "left GAME_MODE_BATTLE after <n> updates".
     if (const auto left = end->find("left "); left != std::string::npos) {
         const auto after = end->find(" after ", left);
