@@ -18,6 +18,9 @@
 // BM_CryoOpen: the full cryo storage (four pets: the content's vault holds
 // no more; read, sorted, drawn once) made by its creator and closed. Aim:
 // under 20 ms for 60.
+// BM_NewCrystalOpenClose: a won crystal's dialog made by its creator with
+// room in the crystallizer, drawn once and closed, the close storing the
+// crystal (the stored job is taken off again, untimed). Aim: under 5 ms.
 // BM_FusionSelection: on the open fusion screen (60 candidates) the base
 // list centres another base (the feeder list, the stats, the redraw). Aim:
 // under 2 ms.
@@ -47,7 +50,9 @@
 #include "game/hud/HudVariableManager.h"
 #include "game/hud/breeding/BattleEggDialogs.h"
 #include "game/hud/breeding/FusePetsTogetherDialog.h"
+#include "engine/records/CrystalDataVO.h"
 #include "game/hud/breeding/ManageCryoPetsDialog.h"
+#include "game/hud/breeding/NewCrystalDialog.h"
 #include "game/hud/breeding/NewEggDialog.h"
 #include "game/hud/breeding/StartBreedingDialog.h"
 #include "game/hud/buildings/BuildingInfoDialogs.h"
@@ -397,6 +402,46 @@ void BM_CryoOpen(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_CryoOpen)->Unit(benchmark::kMillisecond);
+
+void BM_NewCrystalOpenClose(benchmark::State& state) {
+    PetBuildingBenchWorld world;
+    if (!world.failure.empty()) {
+        state.SkipWithError(world.failure.c_str());
+        return;
+    }
+    auto& player = *game::Player::player();
+    auto* stored = BM::getAppointmentDatasForType(world.crystallizer, BM::kAppointmentTypeCrystalStorage);
+    if (!stored || stored->empty()) {
+        state.SkipWithError("the crystallizer stores no crystals");
+        return;
+    }
+    // Room for one: the scenario's crystallizer is full.
+    stored->pop_back();
+    const std::size_t before = stored->size();
+    game::tracked::CrystalDataVO won;
+    won.setElementId(408);
+    won.setAttack(5);
+    won.setDefense(4);
+    for (auto _ : state) {
+        const auto crystal = player.addCrystalToBattleQueue(won);
+        auto dialog = game::hud::HudCreationManager::newCrystalDialog(crystal, nullptr);
+        game::hud::HudManager::update();
+        if (!dialog) {
+            state.SkipWithError("no new-crystal dialog");
+            return;
+        }
+        dialog->close();
+        game::hud::HudManager::update();
+        state.PauseTiming();
+        if (stored->size() != before + 1 || player.getFirstCrystalData()) {
+            state.SkipWithError("the close did not store the crystal");
+            return;
+        }
+        stored->pop_back();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_NewCrystalOpenClose)->Unit(benchmark::kMillisecond);
 
 // Centres pets 10 and 20 of the list in turn, each turn the dialog's own
 // check after the list's stop; every turn must change the selection.

@@ -3,6 +3,10 @@
 //   BM_StartupToPlay: the whole client (session_probe's run) from nothing to
 //     its first frame of play: an in-process stand-in server, the recording
 //     GPU context, frames back to back on a 33 ms clock.
+//   BM_ClientStartToPlay: the real client (its own process, the real
+//     renderer: Mesa on SDL's offscreen driver) from its spawn to its first
+//     frame of play, against a stand-in server of its own, for a returning
+//     player (aim: under 500 ms). bench/BenchClientProcess.h.
 //   BM_DecodeDataFile: the reference: unscramble, inflate and AMF 3 decode of
 //     the bundled data file from memory.
 //   BM_PlayFrame: GameLoader.update with Game.update in play, on the default
@@ -26,9 +30,12 @@
 #include "rt/events/EventDispatcher.h"
 #include "session_probe/SessionProbe.h"
 
+#include "BenchClientProcess.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -58,6 +65,35 @@ void BM_StartupToPlay(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_StartupToPlay)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_ClientStartToPlay(benchmark::State& state) {
+    benchclient::Server server;
+    if (server.port() < 0) {
+        state.SkipWithError("the stand-in did not start");
+        return;
+    }
+    const auto arguments = server.clientArguments({"--until=GAME_MODE_PLAY+0"});
+    // The first start makes the player.
+    if (benchclient::startClient(arguments)->wait() != 0) {
+        state.SkipWithError("the client's first start failed");
+        return;
+    }
+    for (auto _ : state) {
+        auto client = benchclient::startClient(arguments);
+        const auto play = client->lineWith("mode GAME_MODE_PLAY");
+        const auto reached = benchclient::Clock::now();
+        if (!play) {
+            state.SkipWithError("the client did not reach play");
+            return;
+        }
+        state.SetIterationTime(std::chrono::duration<double>(reached - client->startTime()).count());
+        if (client->wait() != 0) {
+            state.SkipWithError("the client's run failed");
+            return;
+        }
+    }
+}
+BENCHMARK(BM_ClientStartToPlay)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_DecodeDataFile(benchmark::State& state) {
     rt::Log::setConsoleOutput(false);

@@ -1,5 +1,6 @@
 #include "client/ClientShell.h"
 
+#include "client/MemoryBreakdown.h"
 #include "client/PlayDriver.h"
 #include "client/PlayScript.h"
 
@@ -632,6 +633,8 @@ int runGame(const std::shared_ptr<rt::Window>& window, std::ostream& errors) {
         if (printMemory) {
             std::ifstream smaps("/proc/self/smaps");
             std::cout << memoryLine(readMemoryFigures(smaps), application.frameCount()) << std::endl;
+            std::ifstream kinds("/proc/self/smaps");
+            std::cout << memoryBreakdownLine(readMemoryBreakdown(kinds), readMallocFigures()) << std::endl;
         }
         takePicture();
     };

@@ -28,7 +28,17 @@ LazyBitmap::LazyBitmap(std::shared_ptr<const std::vector<uint8_t>> encoded, int 
                        std::string label)
     : m_Encoded(std::move(encoded)), m_Width(width), m_Height(height), m_Label(std::move(label)) {}
 
-const std::shared_ptr<rt::BitmapData>& LazyBitmap::get() const {
+std::shared_ptr<rt::BitmapData> LazyBitmap::get() const {
+    if (static_cast<int64_t>(m_Width) * m_Height * 4 > kKeptDecodedBytesMax) {
+        rt::ImageDecoder::Result image = rt::ImageDecoder::decode(*m_Encoded);
+        if (image.ok() && image.bitmap->width() == m_Width && image.bitmap->height() == m_Height)
+            return std::move(image.bitmap);
+        std::call_once(m_Once, [&] {
+            rt::Log::error(kSymbolTableLog, m_Label + " is no usable image" +
+                                                (image.ok() ? ": its size changed" : ": " + image.error));
+        });
+        return nullptr;
+    }
     std::call_once(m_Once, [this] {
         rt::ImageDecoder::Result image = rt::ImageDecoder::decode(*m_Encoded);
         if (image.ok() && image.bitmap->width() == m_Width && image.bitmap->height() == m_Height)

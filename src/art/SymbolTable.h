@@ -24,11 +24,16 @@ class LazyBitmap {
 public:
     LazyBitmap(std::shared_ptr<const std::vector<uint8_t>> encoded, int width, int height, std::string label);
 
+    // Pictures larger than this (a full-screen splash, the space map's field)
+    // are decoded at each use and not kept: their users copy them once a run,
+    // and a kept copy would double their memory for the rest of it.
+    static constexpr int64_t kKeptDecodedBytesMax = int64_t{1} << 20;
+
     int width() const { return m_Width; }
     int height() const { return m_Height; }
-    // The decoded picture, shared by every user. Null when the file's data
-    // turns out damaged past its header (logged once).
-    const std::shared_ptr<rt::BitmapData>& get() const;
+    // The decoded picture, shared by every user (a large one: a fresh copy).
+    // Null when the file's data turns out damaged past its header (logged once).
+    std::shared_ptr<rt::BitmapData> get() const;
 
 private:
     mutable std::shared_ptr<const std::vector<uint8_t>> m_Encoded;

@@ -1,4 +1,5 @@
 #include "client/ClientShell.h"
+#include "client/MemoryBreakdown.h"
 
 #include "rt/app/Config.h"
 #include "support/TempDir.h"
@@ -252,6 +253,38 @@ TEST(ClientMemory, PrivateIsResidentLessReadOnlyFileMappings) {
               "memory at frame 600: private 4.0 MB (resident 5.4 MB less 1.5 MB of read-only file mappings)");
     std::istringstream empty;
     EXPECT_EQ(client::readMemoryFigures(empty).residentKb, 0u);
+}
+
+// The private pages by the mapping that holds them; read-only file pages are shared code and not counted.
+TEST(ClientMemory, TheBreakdownCountsPrivatePagesByKindAndFile) {
+    std::istringstream smaps(
+        "55d0c0000000-55d0c0100000 r-xp 00001000 fd:01 1234 /usr/bin/client\n"
+        "Rss:                 600 kB\n"
+        "55d0c0200000-55d0c0300000 rw-p 00101000 fd:01 1234 /usr/bin/client\n"
+        "Rss:                  40 kB\n"
+        "55d0c1000000-55d0c2000000 rw-p 00000000 00:00 0                          [heap]\n"
+        "Rss:                3000 kB\n"
+        "7f0000000000-7f0000400000 rw-p 00000000 00:00 0 \n"
+        "Rss:                4000 kB\n"
+        "7f0000400000-7f0000500000 rw-p 00000000 fd:01 99 /usr/lib/x86_64-linux-gnu/libLLVM-15.so.1\n"
+        "Rss:                 120 kB\n"
+        "7f0000500000-7f0000600000 rw-p 00000000 fd:01 98 /usr/lib/with space/libz.so.1\n"
+        "Rss:                  12 kB\n"
+        "7f0000600000-7f0000601000 r--p 00000000 00:00 0 [vvar]\n"
+        "Rss:                   4 kB\n"
+        "7ffd00000000-7ffd00021000 rw-p 00000000 00:00 0                          [stack]\n"
+        "Rss:                  64 kB\n"
+        "Rss: 99999999999999999 kB\n");
+    const client::MemoryBreakdown breakdown = client::readMemoryBreakdown(smaps);
+    EXPECT_EQ(breakdown.heapKb, 3000u);
+    EXPECT_EQ(breakdown.anonymousKb, 4000u);
+    EXPECT_EQ(breakdown.stackKb, 64u);
+    EXPECT_EQ(breakdown.otherKb, 4u);
+    EXPECT_EQ(breakdown.fileKb, (std::map<std::string, uint64_t>{{"client", 40}, {"libLLVM-15.so.1", 120}, {"libz.so.1", 12}}));
+    EXPECT_EQ(client::memoryBreakdownLine(breakdown, {2048, 1024, 512}),
+              "memory by kind: heap 2.9 MB (allocator: arena 2.0 MB of which 1.0 MB in use, large blocks 0.5 MB), "
+              "anonymous 3.9 MB, stack 0.1 MB, other 0.0 MB, files 0.2 MB (libLLVM-15.so.1 0.1 MB, client 0.0 MB, "
+              "libz.so.1 0.0 MB)");
 }
 
 TEST(ClientContent, TheDataFileAndALoadableArtLibraryAreNeeded) {

@@ -25,6 +25,7 @@ HudElement::HudElement(DisplayPtr display, HudElement* parent)
 HudElement::~HudElement() {
     // An element dropped without clean-up must not stay behind in the bindings.
     HudVariableManager::removeListeners(*this);
+    releaseBoundNames();
     // A child the redraw queue still holds must not reach back to this element.
     for (const auto& child : m_Children)
         child->m_Parent = nullptr;
@@ -52,22 +53,64 @@ std::string HudElement::elementClassName() const {
 // ---- values ------------------------------------------------------------------------
 
 rt::Value HudElement::getValue(std::string_view name) const {
+    // Before the scope has a name the path may still change: no binding yet.
+    if (getRootName().empty()) {
+        std::string path = "." + std::string(name);
+        if (name.empty())
+            path.clear();
+        rt::Value value = HudVariableManager::getValue(path);
+        if (!value.isNullish())
+            return value;
+        const std::string outer = name.empty() ? path : std::string(name);
+        return m_Parent ? m_Parent->getValue(outer) : HudVariableManager::getValue(outer);
+    }
+    // Each name is held apart: a reader the path calls may bind more names here.
+    BoundName& bound = boundName(name);
+    rt::Value value = HudVariableManager::valueOf(bound.own);
+    if (!value.isNullish())
+        return value;
+    if (m_Parent)
+        return m_Parent->getValue(bound.outer);
+    if (!bound.hasGlobal) {
+        bound.global = HudVariableManager::bind(bound.outer);
+        bound.hasGlobal = true;
+    }
+    return HudVariableManager::valueOf(bound.global);
+}
+
+HudElement::BoundName& HudElement::boundName(std::string_view name) const {
+    // Bindings made before the registry was reset hold nothing.
+    if (!m_BoundNames.empty() && m_BoundNames.front()->own.generation != HudVariableManager::generation())
+        m_BoundNames.clear();
+    for (const auto& bound : m_BoundNames) {
+        if (bound->name == name)
+            return *bound;
+    }
     std::string path = getRootName();
     if (!name.empty()) {
         path += '.';
         path += name;
     }
-    rt::Value value = HudVariableManager::getValue(path);
-    if (!value.isNullish())
-        return value;
-    std::string outer(name);
-    if (outer.empty()) {
-        auto dot = path.rfind('.');
-        outer = dot == std::string::npos ? path : path.substr(dot + 1);
+    auto bound = std::make_unique<BoundName>();
+    bound->name = std::string(name);
+    if (!name.empty()) {
+        bound->outer = bound->name;
+    } else {
+        const auto dot = path.rfind('.');
+        bound->outer = dot == std::string::npos ? path : path.substr(dot + 1);
     }
-    if (m_Parent)
-        return m_Parent->getValue(outer);
-    return HudVariableManager::getValue(outer);
+    bound->own = HudVariableManager::bind(path);
+    m_BoundNames.push_back(std::move(bound));
+    return *m_BoundNames.back();
+}
+
+void HudElement::releaseBoundNames() const {
+    for (const auto& bound : m_BoundNames) {
+        HudVariableManager::release(bound->own);
+        if (bound->hasGlobal)
+            HudVariableManager::release(bound->global);
+    }
+    m_BoundNames.clear();
 }
 
 const std::string& HudElement::getRootName() const {

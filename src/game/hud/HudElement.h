@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/hud/HudVariableManager.h"
 #include "rt/events/EventDispatcher.h"
 #include "rt/lang/ClassRegistry.h"
 #include "rt/lang/Value.h"
@@ -142,6 +143,8 @@ protected:
     bool m_SuperInitVaraiblesInternalCalled = false;
 
 private:
+    friend class HudManager;
+
     void onDisplayEvent(rt::Event& event);
 
     struct ListenerRecord {
@@ -150,6 +153,21 @@ private:
     };
     std::vector<ListenerRecord> m_ListenerCount;
     mutable std::string m_RootName;
+    // Waiting in the HUD manager's redraw queue.
+    bool m_IsQueuedForRedraw = false;
+
+    // A name this element has looked up: its path in this scope and, for a
+    // root, the global key it falls back to, each resolved once.
+    struct BoundName {
+        std::string name;
+        std::string outer;
+        HudVariableManager::Binding own;
+        HudVariableManager::Binding global;
+        bool hasGlobal = false;
+    };
+    BoundName& boundName(std::string_view name) const;
+    void releaseBoundNames() const;
+    mutable std::vector<std::unique_ptr<BoundName>> m_BoundNames;
     bool m_IsCleanupDone = false;
 };
 

@@ -19,17 +19,17 @@ namespace {
 
 constexpr const char* kHudManagerLog = "HudManager";
 
-// The queue in the order of the first request; a redrawn element leaves the
-// map but keeps its entry until the pass ends (erasing from the front would
-// shift the whole queue for every element of a frame). The map gives each
-// queued element's entry.
+// The queue in the order of the first request; a redrawn element drops its
+// queued mark but keeps its entry until the pass ends (erasing from the front
+// would shift the whole queue for every element of a frame). The mark is the
+// element's own: asking whether an element waits costs no lookup.
 std::vector<std::shared_ptr<HudElement>>& hudManagerQueue() {
     static std::vector<std::shared_ptr<HudElement>> queue;
     return queue;
 }
-std::unordered_map<const HudElement*, std::size_t>& hudManagerQueued() {
-    static std::unordered_map<const HudElement*, std::size_t> queued;
-    return queued;
+std::size_t& hudManagerQueuedCount() {
+    static std::size_t count = 0;
+    return count;
 }
 
 } // namespace
@@ -92,13 +92,22 @@ HudManager::ElementList& HudManager::convertDisplay(const std::shared_ptr<rt::Di
 // ---- the redraw queue --------------------------------------------------------------
 
 void HudManager::addToUpdateList(HudElement& element) {
-    auto& queue = hudManagerQueue();
-    if (hudManagerQueued().try_emplace(&element, queue.size()).second)
-        queue.push_back(element.sharedAs<HudElement>());
+    if (element.m_IsQueuedForRedraw)
+        return;
+    element.m_IsQueuedForRedraw = true;
+    ++hudManagerQueuedCount();
+    hudManagerQueue().push_back(element.sharedAs<HudElement>());
+}
+
+void HudManager::unqueue(HudElement& element) {
+    if (!element.m_IsQueuedForRedraw)
+        return;
+    element.m_IsQueuedForRedraw = false;
+    --hudManagerQueuedCount();
 }
 
 std::size_t HudManager::queuedCount() {
-    return hudManagerQueued().size();
+    return hudManagerQueuedCount();
 }
 
 void HudManager::update() {
@@ -119,16 +128,15 @@ void HudManager::update() {
 }
 
 void HudManager::updateElement(HudElement& element) {
-    auto& queued = hudManagerQueued();
     // A cleaned-up element is passed over before its parent is looked at:
     // the queue may be its last owner and the parent already gone.
     if (element.isCleanedUp()) {
-        queued.erase(&element);
+        unqueue(element);
         return;
     }
     if (element.m_Parent)
         updateElement(*element.m_Parent);
-    if (!queued.contains(&element))
+    if (!element.m_IsQueuedForRedraw)
         return;
     // Held until the entry is gone: the queue's reference may be the last one.
     std::shared_ptr<HudElement> keep = element.sharedAs<HudElement>();
@@ -143,12 +151,16 @@ void HudManager::updateElement(HudElement& element) {
     }
     // The queue keeps its reference until the pass ends: a drawn element may
     // be the last owner of an ancestor that queued children still point to.
-    queued.erase(&element);
+    unqueue(element);
 }
 
 void HudManager::reset() {
+    for (const auto& element : hudManagerQueue()) {
+        if (element)
+            element->m_IsQueuedForRedraw = false;
+    }
     hudManagerQueue().clear();
-    hudManagerQueued().clear();
+    hudManagerQueuedCount() = 0;
     s_IsUpdating = false;
     resetTransitions();
 }

@@ -102,6 +102,7 @@ private:
     static ElementList& convertDisplay(const std::shared_ptr<rt::DisplayObject>& display, HudElement* parent,
                                        ElementList& list);
     static void updateElement(HudElement& element);
+    static void unqueue(HudElement& element);
 
     static bool addCurtain();
     static void curtainStateMachine(rt::Event& event);

@@ -115,15 +115,89 @@ struct HudVariableManagerWatch {
     std::vector<HudVariableManagerWatchers> events;
 };
 
+// One interned key: its value (undefined: none stored) and how many bindings hold it.
+struct HudVariableManagerSlot {
+    std::string key;
+    rt::Value value;
+    uint32_t uses = 0;
+};
+
+struct HudVariableManagerKeyHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
+};
+
 struct HudVariableManagerState {
-    std::unordered_map<std::string, rt::Value> variables;
+    // Slots are reused once neither a value nor a binding holds them.
+    std::vector<HudVariableManagerSlot> slots;
+    std::vector<uint32_t> freeSlots;
+    std::unordered_map<std::string, uint32_t, HudVariableManagerKeyHash, std::equal_to<>> keys;
     std::unordered_map<const rt::Object*, HudVariableManagerWatch> listeners;
     std::unordered_map<const HudElement*, std::vector<HudVariableManagerInfo>> elements;
 };
 
+// Set when the registry ends at exit, before its values go: elements they
+// held, and elements held by other statics, let go of their bindings then,
+// which must not reach into the registry any more.
+bool s_HudVariableManagerEnded = false;
+
+struct HudVariableManagerHolder {
+    HudVariableManagerState state;
+    ~HudVariableManagerHolder() { s_HudVariableManagerEnded = true; }
+};
+
 HudVariableManagerState& hudVariableManagerState() {
-    static HudVariableManagerState state;
-    return state;
+    static HudVariableManagerHolder holder;
+    return holder.state;
+}
+
+uint64_t& hudVariableManagerGeneration() {
+    static uint64_t generation = 1;
+    return generation;
+}
+
+const HudVariableManagerSlot* hudVariableManagerFindSlot(std::string_view key) {
+    auto& state = hudVariableManagerState();
+    const auto found = state.keys.find(key);
+    return found == state.keys.end() ? nullptr : &state.slots[found->second];
+}
+
+uint32_t hudVariableManagerIntern(std::string_view key) {
+    auto& state = hudVariableManagerState();
+    if (const auto found = state.keys.find(key); found != state.keys.end())
+        return found->second;
+    uint32_t slot = 0;
+    if (!state.freeSlots.empty()) {
+        slot = state.freeSlots.back();
+        state.freeSlots.pop_back();
+    } else {
+        slot = static_cast<uint32_t>(state.slots.size());
+        state.slots.emplace_back();
+    }
+    state.slots[slot].key = std::string(key);
+    state.keys.emplace(state.slots[slot].key, slot);
+    return slot;
+}
+
+// A slot that neither holds a value nor is bound goes back to the free list.
+void hudVariableManagerMaybeFree(uint32_t slot) {
+    auto& state = hudVariableManagerState();
+    HudVariableManagerSlot& entry = state.slots[slot];
+    if (entry.uses > 0 || !entry.value.isUndefined())
+        return;
+    state.keys.erase(entry.key);
+    entry.key.clear();
+    entry.key.shrink_to_fit();
+    state.freeSlots.push_back(slot);
+}
+
+// A binding path's key and, after its "$", its property steps (none without one).
+std::pair<std::string_view, std::optional<std::string_view>> hudVariableManagerSplit(std::string_view path) {
+    const auto lastDot = path.rfind('.');
+    const auto dollar = path.find('$', lastDot == std::string_view::npos ? 0 : lastDot);
+    if (dollar == std::string_view::npos)
+        return {path, std::nullopt};
+    return {path.substr(0, dollar), path.substr(dollar + 1)};
 }
 
 void hudVariableManagerOnEvent(const rt::Object* object, const std::string& event);
@@ -254,30 +328,41 @@ void hudVariableManagerRemove(const HudElement* element, const HudVariableManage
 // ---- variables ---------------------------------------------------------------------
 
 rt::Value HudVariableManager::getHashValue(std::string_view key) {
-    auto& variables = hudVariableManagerState().variables;
-    auto found = variables.find(std::string(key));
-    if (found == variables.end() || found->second.isNullish())
+    const HudVariableManagerSlot* slot = hudVariableManagerFindSlot(key);
+    if (!slot || slot->value.isNullish())
         return rt::Value::null();
-    return found->second;
+    return slot->value;
 }
 
 void HudVariableManager::addToHash(std::string_view key, rt::Value value) {
-    hudVariableManagerState().variables[std::string(key)] = std::move(value);
+    if (s_HudVariableManagerEnded)
+        return;
+    const uint32_t slot = hudVariableManagerIntern(key);
+    // The old value goes once the slot is whole again: its end may let go of bindings.
+    rt::Value old = std::exchange(hudVariableManagerState().slots[slot].value, std::move(value));
+    hudVariableManagerMaybeFree(slot);
 }
 
 rt::Value HudVariableManager::removeHashValue(std::string_view key) {
-    rt::Value value = getHashValue(key);
-    hudVariableManagerState().variables.erase(std::string(key));
-    return value;
+    if (s_HudVariableManagerEnded)
+        return rt::Value::null();
+    auto& state = hudVariableManagerState();
+    const auto found = state.keys.find(key);
+    if (found == state.keys.end())
+        return rt::Value::null();
+    const uint32_t slot = found->second;
+    rt::Value value = std::exchange(state.slots[slot].value, rt::Value());
+    hudVariableManagerMaybeFree(slot);
+    return value.isNullish() ? rt::Value::null() : value;
 }
 
 rt::Value HudVariableManager::getValue(std::string_view path) {
-    const auto lastDot = path.rfind('.');
-    const auto dollar = path.find('$', lastDot == std::string_view::npos ? 0 : lastDot);
-    if (dollar == std::string_view::npos)
-        return getHashValue(path);
-    rt::Value value = getHashValue(path.substr(0, dollar));
-    std::string_view chain = path.substr(dollar + 1);
+    const auto [key, chain] = hudVariableManagerSplit(path);
+    rt::Value value = getHashValue(key);
+    return chain ? followChain(std::move(value), *chain) : value;
+}
+
+rt::Value HudVariableManager::followChain(rt::Value value, std::string_view chain) {
     // "index$": the bound value itself.
     if (value.isNullish() || chain.empty())
         return value;
@@ -298,6 +383,46 @@ rt::Value HudVariableManager::getValue(std::string_view path) {
         chain.remove_prefix(next + 1);
     }
     return value;
+}
+
+HudVariableManager::Binding HudVariableManager::bind(std::string_view path) {
+    const auto [key, chain] = hudVariableManagerSplit(path);
+    Binding binding;
+    binding.slot = hudVariableManagerIntern(key);
+    binding.generation = hudVariableManagerGeneration();
+    ++hudVariableManagerState().slots[binding.slot].uses;
+    if (chain) {
+        binding.hasChain = true;
+        binding.chain = std::string(*chain);
+    }
+    return binding;
+}
+
+rt::Value HudVariableManager::valueOf(const Binding& binding) {
+    if (binding.generation != hudVariableManagerGeneration())
+        return rt::Value::null();
+    const rt::Value& stored = hudVariableManagerState().slots[binding.slot].value;
+    rt::Value value = stored.isNullish() ? rt::Value::null() : stored;
+    return binding.hasChain ? followChain(std::move(value), binding.chain) : value;
+}
+
+void HudVariableManager::release(const Binding& binding) {
+    if (s_HudVariableManagerEnded || binding.generation != hudVariableManagerGeneration())
+        return;
+    auto& state = hudVariableManagerState();
+    if (binding.slot >= state.slots.size() || state.slots[binding.slot].uses == 0)
+        return;
+    --state.slots[binding.slot].uses;
+    hudVariableManagerMaybeFree(binding.slot);
+}
+
+uint64_t HudVariableManager::generation() {
+    return hudVariableManagerGeneration();
+}
+
+std::size_t HudVariableManager::slotCount() {
+    const auto& state = hudVariableManagerState();
+    return state.slots.size() - state.freeSlots.size();
 }
 
 rt::Value HudVariableManager::getValueInObject(const rt::Value& value, std::string_view name) {
@@ -353,6 +478,8 @@ void HudVariableManager::addListener(HudElement& element, std::string_view path)
 }
 
 void HudVariableManager::removeListeners(HudElement& element) {
+    if (s_HudVariableManagerEnded)
+        return;
     auto& elements = hudVariableManagerState().elements;
     auto found = elements.find(&element);
     if (found == elements.end())
@@ -406,9 +533,9 @@ void HudVariableManager::migrateObject(const rt::Value& oldObject, const rt::Val
             state.listeners[newPtr.get()] = std::move(watch);
         }
     }
-    for (auto& [key, value] : state.variables) {
-        if (value.asObject() == oldPtr)
-            value = newObject;
+    for (auto& slot : state.slots) {
+        if (slot.value.asObject() == oldPtr)
+            slot.value = newObject;
     }
 }
 
@@ -418,6 +545,10 @@ void HudVariableManager::reset() {
         for (const auto& watchers : watch.events)
             hudVariableManagerSubscribe(watch, watchers.event, false);
     }
+    // The values end after the registry is new: elements they held let go of
+    // bindings of the old generation, which is a no-op.
+    ++hudVariableManagerGeneration();
+    HudVariableManagerState old = std::move(state);
     state = HudVariableManagerState();
 }
 

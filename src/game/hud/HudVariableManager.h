@@ -2,6 +2,7 @@
 
 #include "rt/lang/Value.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -116,6 +117,26 @@ public:
     // Binds the three global roots (again on a repeated call).
     static void init();
 
+    // ---- interned paths ----
+    // A binding path resolved once: the slot of its key (kept while a binding
+    // holds it or it holds a value) and the property steps after the key.
+    // Reading it again costs no string key and no hashing.
+    struct Binding {
+        uint32_t slot = 0;
+        uint64_t generation = 0;
+        std::string chain;
+        bool hasChain = false;
+    };
+    static Binding bind(std::string_view path);
+    // What getValue(path) gives for the bound path.
+    static rt::Value valueOf(const Binding& binding);
+    // Lets the slot go; a binding from before a reset() is ignored.
+    static void release(const Binding& binding);
+    // Changes at each reset(): bindings made before it hold nothing.
+    static uint64_t generation();
+    // How many keys are interned (tests).
+    static std::size_t slotCount();
+
     // ---- redraw bindings ----
     static void addListener(HudElement& element, std::string_view path);
     static void removeListeners(HudElement& element);
@@ -131,6 +152,7 @@ public:
 
 private:
     static rt::Value getValueInObject(const rt::Value& object, std::string_view name);
+    static rt::Value followChain(rt::Value value, std::string_view chain);
 };
 
 } // namespace game::hud

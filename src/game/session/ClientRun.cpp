@@ -32,6 +32,7 @@
 #include <exception>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace game {
 
@@ -404,6 +405,7 @@ int ClientRun::runFrames(const Options& options, const Host& host) {
     std::vector<Injection> injections = options.injections;
     bool hasPlayed = false;
     int32_t lastMode = -1;
+    int32_t lastTold = -1;
     uint32_t modeEnteredAt = 0;
     if (host.start)
         host.start();
@@ -427,18 +429,33 @@ int ClientRun::runFrames(const Options& options, const Host& host) {
         const std::shared_ptr<Game>& game = Game::getInstance();
         const int32_t mode = Game::gameMode();
         const uint32_t updates = game ? static_cast<uint32_t>(game->getFrameNum()) : 0;
-        if (mode > lastMode && lastMode >= 0 && lastMode == options.untilMode) {
-            // The mode the run waits in was left onward (a later mode, not a
-            // reload back into loading) before its count: stop here, before
-            // the next mode's first update.
-            rt::Log::info(kClientRunLog, "left " + modeName(lastMode) + " after " +
-                                             std::to_string(updates - modeEnteredAt) + " updates");
-            return finish(host, kExitDone);
-        }
-        if (mode != lastMode) {
-            rt::Log::info(kClientRunLog, "mode " + modeName(mode));
-            lastMode = mode;
-            modeEnteredAt = updates;
+        // Loading steps that finish at once pass on in the same frame: every
+        // mode passed through is told, the one the frame ended in last. For
+        // --until a mode counts where the frame ended, or as a loading step
+        // passed through; another mode entered and left within one update
+        // (the first play update that starts a battle) does not.
+        std::vector<int32_t> passed = Game::takeModesEntered();
+        if (passed.empty() || passed.back() != mode)
+            passed.push_back(mode);
+        for (std::size_t index = 0; index < passed.size(); ++index) {
+            const int32_t next = passed[index];
+            const bool counts = index + 1 == passed.size() || Game::isLoadingMode(next);
+            if (counts && next > lastMode && lastMode >= 0 && lastMode == options.untilMode) {
+                // The mode the run waits in was left onward (a later mode, not a
+                // reload back into loading) before its count: stop here, before
+                // the next mode's first update.
+                rt::Log::info(kClientRunLog, "left " + modeName(lastMode) + " after " +
+                                                 std::to_string(updates - modeEnteredAt) + " updates");
+                return finish(host, kExitDone);
+            }
+            if (next != lastTold) {
+                rt::Log::info(kClientRunLog, "mode " + modeName(next));
+                lastTold = next;
+            }
+            if (counts && next != lastMode) {
+                lastMode = next;
+                modeEnteredAt = updates;
+            }
         }
         hasPlayed = hasPlayed || mode == Game::GAME_MODE_PLAY;
         const int32_t inMode = static_cast<int32_t>(updates - modeEnteredAt);

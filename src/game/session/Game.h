@@ -144,6 +144,16 @@ public:
     static constexpr double kLoadingProgressMax = 175;
     // Frames between two "session_quality" statistics (ten minutes at 30 per second).
     static constexpr uint32_t kSessionQualityFrames = 18000;
+    // Loading steps that finish at once are followed by the next ones in the
+    // same frame while this much of the frame is left.
+    static constexpr int32_t kLoadingFrameBudgetMs = 25;
+    static constexpr int32_t kLoadingStepsPerFrame = 32;
+    // While the game starts or loads, frames come this often: the server's
+    // replies and the loading steps are met sooner than at the play rate.
+    static constexpr double kLoadingFrameRate = 120;
+    // The loading rate while loading (from start-up on), the play rate after;
+    // a rate set by anything else (the background's) is left alone.
+    static void applyLoadingFrameRate();
     static constexpr std::string_view kInputHandlerName = "Game.inputHandler";
 
     // Options: "levelEditor" (false).
@@ -179,6 +189,10 @@ public:
     static void onPrintPlayerId(const rt::ArrayPtr& reply);
     static int32_t previousMode() { return s_PreviousMode; }
     static int32_t modeChangeTime() { return s_ModeChangeTime; }
+    // The modes entered since the last call, oldest first (at most the last
+    // kModesEnteredKept): a frame may pass through several loading modes.
+    static std::vector<int32_t> takeModesEntered();
+    static constexpr std::size_t kModesEnteredKept = 64;
     // Back to the state at process start (tests).
     static void reset();
 
@@ -420,6 +434,8 @@ private:
     void sendLoadGameProfile();
     void updatePlay();
     void updateMode(int32_t mode, int32_t now);
+    // After a loading step that moved on: the next steps while the frame's budget lasts.
+    void continueLoading(int32_t modeBefore, int32_t frameStart);
 
     bool m_SuspendHandlersAdded = false;
 
@@ -428,6 +444,7 @@ private:
     static inline int32_t s_SubMode = SUBMODE_DEFAULT;
     static inline int32_t s_PreviousMode = GAME_MODE_INIT;
     static inline int32_t s_ModeChangeTime = 0;
+    static inline std::vector<int32_t> s_ModesEntered;
 
     friend class GameTestAccess;
 };

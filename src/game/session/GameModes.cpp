@@ -108,6 +108,10 @@ Game::Game() {
 
 Game::~Game() = default;
 
+std::vector<int32_t> Game::takeModesEntered() {
+    return std::exchange(s_ModesEntered, {});
+}
+
 void Game::reset() {
     s_GameInstance.reset();
     resetSessionMainHud();
@@ -115,6 +119,7 @@ void Game::reset() {
     s_SubMode = SUBMODE_DEFAULT;
     s_PreviousMode = GAME_MODE_INIT;
     s_ModeChangeTime = 0;
+    s_ModesEntered.clear();
     s_DeactivateTime = 0;
     s_ReloadTestIterator = 0;
     s_TestReloading = false;
@@ -175,6 +180,9 @@ void Game::forceSetGameMode(int32_t mode) {
         managers::InputManager::unblockAllGpu2DInput(inputKey);
     s_Mode = mode;
     s_ModeChangeTime = rt::getTimer();
+    if (s_ModesEntered.size() >= kModesEnteredKept)
+        s_ModesEntered.erase(s_ModesEntered.begin());
+    s_ModesEntered.push_back(mode);
     managers::InputManager::resetLastEventTime();
     managers::CursorManager::wipeTemp();
     if (!s_GameInstance)

@@ -22,6 +22,7 @@
 #include "managers/session/TransactionManager.h"
 #include "managers/sound/SoundManager.h"
 #include "managers/ui/InputManager.h"
+#include "rt/app/Application.h"
 #include "rt/app/Clock.h"
 #include "rt/lang/Num.h"
 #include "rt/lang/Object.h"
@@ -68,12 +69,26 @@ void Game::update() {
     managers::TimeManager::update();
     managers::AssetManager::update(m_TimeElapsed, 0);
     GameServices::get().tutorialUpdate();
+    const int32_t modeBefore = s_Mode;
     updateMode(s_Mode, now);
+    continueLoading(modeBefore, now);
     if (!isLoading())
         GameServices::get().dismissLoadingScreen();
     hud::HudManager::update();
     managers::TransactionManager::updateStage1();
+    applyLoadingFrameRate();
     // The runtime's collection hint during loading has no counterpart here.
+}
+
+void Game::applyLoadingFrameRate() {
+    if (!rt::Application::exists())
+        return;
+    rt::Application& application = rt::Application::instance();
+    const double rate = application.frameRate();
+    if (!application.isActive() ||
+        (rate != kLoadingFrameRate && rate != rt::Application::kForegroundFrameRate))
+        return;
+    application.setFrameRate(isLoading() ? kLoadingFrameRate : rt::Application::kForegroundFrameRate);
 }
 
 void Game::updateMode(int32_t mode, int32_t now) {
@@ -136,6 +151,22 @@ void Game::updateMode(int32_t mode, int32_t now) {
         break;
     default:
         break;
+    }
+}
+
+void Game::continueLoading(int32_t modeBefore, int32_t frameStart) {
+    // A step that waits (for a reply, the tiles, a rendered background) stays
+    // in its mode and ends the frame's loading; one that moved on is not kept
+    // waiting for the next frame.
+    int32_t previous = modeBefore;
+    for (int32_t steps = 0; steps < kLoadingStepsPerFrame; ++steps) {
+        const int32_t mode = s_Mode;
+        if (mode == previous || !isLoadingMode(previous) || !isLoadingMode(mode))
+            return;
+        if (rt::getTimer() - frameStart >= kLoadingFrameBudgetMs)
+            return;
+        previous = mode;
+        updateMode(mode, frameStart);
     }
 }
 

@@ -148,6 +148,7 @@ void Main::doMain1() {
     GameLoader::s_GameLoader =
         GameLoader::create(frameSource ? *frameSource : rt::Application::instance().frameEvents());
     std::weak_ptr<Main> weakSelf = std::static_pointer_cast<Main>(shared_from_this());
+    Game::applyLoadingFrameRate();
     managers::InitManager::start([weakSelf] {
         if (auto self = weakSelf.lock())
             self->initComplete();

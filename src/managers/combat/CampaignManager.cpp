@@ -102,7 +102,7 @@ void CampaignManager::loadFinalize() {
         if (found != current.m_BattleBackgroundHash.end() && found->second)
             battle->m_BattleBackground = found->second->m_FilenameTagVO;
     }
-    makeBackground();
+    // The map's space picture (some 20 MB with its texture) is made when a map first shows it.
 }
 
 void CampaignManager::localizeTags() {

@@ -19,7 +19,7 @@ namespace managers {
 
 // Brings the program's managers up in dependency order. Each named step has
 // an init function, a completion test and the names of the steps it waits
-// for. After start, a 50 ms runtime timer starts every step whose
+// for. After start, a runtime timer that fires every frame starts every step whose
 // dependencies are complete, polls the completion tests (repeating within a
 // tick while that makes progress, so a chain of synchronous steps completes
 // in one tick) and calls the completion function once every step is
@@ -31,9 +31,10 @@ public:
     using CompleteFunction = std::function<bool()>;
     using CompletionFunction = std::function<void()>;
 
-    static constexpr double kTimerDelayMs = 50;
-    // Every 100th tick (about 5 s) logs the steps still waiting.
-    static constexpr int32_t kPendingListTicks = 100;
+    // Each frame: a reply that arrived is met in the next frame, not up to 50 ms later.
+    static constexpr double kTimerDelayMs = 1;
+    // Every 500th tick (a few seconds) logs the steps still waiting.
+    static constexpr int32_t kPendingListTicks = 500;
 
     InitManager() = delete;
 

@@ -38,6 +38,9 @@
 
 #include <cmath>
 #include <exception>
+#include <memory>
+#include <mutex>
+#include <unordered_set>
 #include <utility>
 
 namespace reel::display {
@@ -78,11 +81,30 @@ Loader::Loader(ToLoad toLoad, std::shared_ptr<LibraryLoader> libLoader, std::str
 
 Loader::~Loader() = default;
 
+namespace {
+
+// The loads in flight, each kept alive here while it waits for events and let
+// go once complete. Never destroyed: a load may still be in flight when the
+// process ends, and it is then still held, not a cycle of its own.
+std::mutex& loaderInFlightMutex() {
+    static auto* mutex = new std::mutex();
+    return *mutex;
+}
+std::unordered_set<std::shared_ptr<Loader>>& loaderInFlight() {
+    static auto* loads = new std::unordered_set<std::shared_ptr<Loader>>();
+    return *loads;
+}
+
+} // namespace
+
 // ---- start ----
 
 void Loader::load(const std::shared_ptr<FutureTask>& future) {
     m_Future = future;
-    m_Self = shared_from_this();
+    {
+        const std::lock_guard lock(loaderInFlightMutex());
+        loaderInFlight().insert(shared_from_this());
+    }
     std::weak_ptr<Loader> weak = weak_from_this();
     future->completed()->connect([weak] {
         if (auto self = weak.lock())
@@ -118,7 +140,12 @@ void Loader::load(const std::shared_ptr<FutureTask>& future) {
 void Loader::releaseWhenComplete() {
     // Completion may come from deep inside the reader or a texture callback:
     // let go of the reader and of this load on a later frame.
-    rt::Application::instance().callLater(0, [self = std::move(m_Self), zip = std::move(m_Zip)] {});
+    std::shared_ptr<Loader> self = shared_from_this();
+    {
+        const std::lock_guard lock(loaderInFlightMutex());
+        loaderInFlight().erase(self);
+    }
+    rt::Application::instance().callLater(0, [self = std::move(self), zip = std::move(m_Zip)] {});
 }
 
 // ---- entries ----

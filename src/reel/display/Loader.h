@@ -97,8 +97,6 @@ private:
     std::shared_ptr<executor::load::ImageLoader> m_ImageLoader;
     // Kept (disposed) until the load ends: a generator must outlive its callback.
     std::vector<std::shared_ptr<TextureGenerator>> m_Generators;
-    // Keeps the load alive while it waits for events; let go once complete.
-    std::shared_ptr<Loader> m_Self;
 };
 
 } // namespace reel::display

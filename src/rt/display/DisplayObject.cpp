@@ -493,8 +493,10 @@ void DisplayObject::invalidateAncestors() {
 void DisplayObject::broadcast(const char* type) {
     // Handles, not pointers: a listener may destroy any display object.
     std::vector<std::weak_ptr<EventDispatcher* const>> listeners;
+    // Measured once: every live display object is asked.
+    const std::string_view kind(type);
     for (DisplayObject* node = s_FirstLive; node; node = node->m_NextLive) {
-        if (node->hasEventListener(type))
+        if (node->hasEventListener(kind))
             listeners.push_back(node->weakHandle());
     }
     for (const auto& handle : listeners) {

@@ -13,7 +13,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <span>
 #include <string>
+#include <vector>
 
 namespace rt {
 
@@ -24,8 +27,6 @@ constexpr const char* kNativeLayerCompositorLog = "NativeLayerCompositor";
 // After the GPU layer presents (in "enterFrame"), before the window shows the
 // frame (order 1000).
 constexpr int kRenderOrder = 500;
-// Before the window pumps input and anything draws.
-constexpr int kPumpOrder = -1000;
 
 // The layer's pixels are 0xAARRGGBB words: in memory B, G, R, A. They go up
 // as RGBA bytes and the shader swaps red and blue back.
@@ -86,12 +87,120 @@ GLuint compileShader(GLenum type, const char* source) {
 
 } // namespace
 
+// What each tile of the layer holds, and the triangles that draw the tiles
+// with something in them (runs of like tiles in a row as one quad).
+struct NativeLayerCompositor::Tiles {
+    enum Kind : uint8_t { kClear, kOpaque, kBlended };
+
+    int width = 0;
+    int height = 0;
+    int columns = 0;
+    int rows = 0;
+    std::vector<uint8_t> kinds;
+    // Positions in layer units (0 to 1): the opaque runs' triangles, then the blended ones'.
+    std::vector<float> vertices;
+    int opaqueVertexCount = 0;
+    int blendedVertexCount = 0;
+    int64_t opaquePixels = 0;
+    int64_t blendedPixels = 0;
+    bool needsRebuild = true;
+    bool needsUpload = true;
+
+    void resize(const BitmapData& layer) {
+        width = layer.width();
+        height = layer.height();
+        columns = (width + kTileSize - 1) / kTileSize;
+        rows = (height + kTileSize - 1) / kTileSize;
+        kinds.assign(static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows), kClear);
+        for (int row = 0; row < rows; ++row) {
+            for (int column = 0; column < columns; ++column)
+                classify(layer, column, row);
+        }
+        needsRebuild = true;
+    }
+
+    void classifyArea(const BitmapData& layer, const Rectangle& area) {
+        if (area.isEmpty() || columns == 0)
+            return;
+        const int left = std::clamp(num::toIntClamped(std::floor(area.x)) / kTileSize, 0, columns - 1);
+        const int top = std::clamp(num::toIntClamped(std::floor(area.y)) / kTileSize, 0, rows - 1);
+        const int right = std::clamp(num::toIntClamped(std::ceil(area.x + area.width) - 1) / kTileSize, 0, columns - 1);
+        const int bottom = std::clamp(num::toIntClamped(std::ceil(area.y + area.height) - 1) / kTileSize, 0, rows - 1);
+        for (int row = top; row <= bottom; ++row) {
+            for (int column = left; column <= right; ++column)
+                classify(layer, column, row);
+        }
+    }
+
+    void classify(const BitmapData& layer, int column, int row) {
+        const std::span<const uint32_t> pixels = layer.pixels();
+        const int x0 = column * kTileSize;
+        const int y0 = row * kTileSize;
+        const int x1 = std::min(x0 + kTileSize, width);
+        const int y1 = std::min(y0 + kTileSize, height);
+        bool isClear = true;
+        bool isOpaque = true;
+        for (int y = y0; y < y1 && (isClear || isOpaque); ++y) {
+            const uint32_t* line = pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
+            uint32_t any = 0;
+            uint32_t all = 0xFF000000u;
+            for (int x = x0; x < x1; ++x) {
+                any |= line[x];
+                all &= line[x];
+            }
+            isClear = isClear && any == 0;
+            isOpaque = isOpaque && (all & 0xFF000000u) == 0xFF000000u;
+        }
+        uint8_t& kind = kinds[static_cast<std::size_t>(row) * static_cast<std::size_t>(columns) + column];
+        const uint8_t next = isClear ? kClear : isOpaque ? kOpaque : kBlended;
+        if (kind != next) {
+            kind = next;
+            needsRebuild = true;
+        }
+    }
+
+    void rebuild() {
+        needsRebuild = false;
+        needsUpload = true;
+        vertices.clear();
+        opaquePixels = 0;
+        blendedPixels = 0;
+        std::vector<float> blended;
+        for (int row = 0; row < rows; ++row) {
+            for (int column = 0; column < columns;) {
+                const uint8_t kind = kinds[static_cast<std::size_t>(row) * static_cast<std::size_t>(columns) + column];
+                int end = column + 1;
+                while (end < columns &&
+                       kinds[static_cast<std::size_t>(row) * static_cast<std::size_t>(columns) + end] == kind)
+                    ++end;
+                if (kind != kClear) {
+                    const int x0 = column * kTileSize;
+                    const int x1 = std::min(end * kTileSize, width);
+                    const int y0 = row * kTileSize;
+                    const int y1 = std::min((row + 1) * kTileSize, height);
+                    const float left = static_cast<float>(x0) / static_cast<float>(width);
+                    const float right = static_cast<float>(x1) / static_cast<float>(width);
+                    const float top = static_cast<float>(y0) / static_cast<float>(height);
+                    const float bottom = static_cast<float>(y1) / static_cast<float>(height);
+                    std::vector<float>& into = kind == kOpaque ? vertices : blended;
+                    into.insert(into.end(), {left, top, right, top, left, bottom, right, top, right, bottom, left, bottom});
+                    (kind == kOpaque ? opaquePixels : blendedPixels) += static_cast<int64_t>(x1 - x0) * (y1 - y0);
+                }
+                column = end;
+            }
+        }
+        opaqueVertexCount = static_cast<int>(vertices.size() / 2);
+        blendedVertexCount = static_cast<int>(blended.size() / 2);
+        vertices.insert(vertices.end(), blended.begin(), blended.end());
+    }
+};
+
 struct NativeLayerCompositor::GL {
     GLuint program = 0;
     GLuint vertexShader = 0;
     GLuint fragmentShader = 0;
-    GLuint vertexArray = 0;
-    GLuint vertexBuffer = 0;
+    GLuint tileArray = 0;
+    GLuint tileBuffer = 0;
     GLuint texture = 0;
     int textureWidth = 0;
     int textureHeight = 0;
@@ -108,12 +217,10 @@ struct NativeLayerCompositor::GL {
         glUseProgram(program);
         glUniform1i(glGetUniformLocation(program, "layer"), 0);
         glUseProgram(0);
-        glGenVertexArrays(1, &vertexArray);
-        glGenBuffers(1, &vertexBuffer);
-        glBindVertexArray(vertexArray);
-        glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
-        const float corners[] = {0, 0, 1, 0, 0, 1, 1, 1};
-        glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
+        glGenVertexArrays(1, &tileArray);
+        glGenBuffers(1, &tileBuffer);
+        glBindVertexArray(tileArray);
+        glBindBuffer(GL_ARRAY_BUFFER, tileBuffer);
         glEnableVertexAttribArray(0);
         glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
         glBindVertexArray(0);
@@ -121,9 +228,9 @@ struct NativeLayerCompositor::GL {
     }
 
     ~GL() {
+        glDeleteBuffers(1, &tileBuffer);
+        glDeleteVertexArrays(1, &tileArray);
         glDeleteTextures(1, &texture);
-        glDeleteBuffers(1, &vertexBuffer);
-        glDeleteVertexArrays(1, &vertexArray);
         glDeleteProgram(program);
         glDeleteShader(vertexShader);
         glDeleteShader(fragmentShader);
@@ -145,12 +252,10 @@ NativeLayerCompositor::~NativeLayerCompositor() {
 void NativeLayerCompositor::attach(Application& application) {
     detach();
     m_Application = &application;
-    m_PumpHook = ScopedHook(application, application.addPumpHook([this] { clearFrame(); }, kPumpOrder));
     m_RenderHook = ScopedHook(application, application.addRenderHook([this] { composite(); }, kRenderOrder));
 }
 
 void NativeLayerCompositor::detach() {
-    m_PumpHook.reset();
     m_RenderHook.reset();
     m_Application = nullptr;
 }
@@ -173,6 +278,11 @@ void NativeLayerCompositor::composite() {
     if (!stage)
         return;
     m_Window->makeCurrent();
+    // A GPU layer that presented this frame has covered the window already
+    // (its present clears where it does not reach): the stage colour shows
+    // only in a frame without one.
+    if (!m_Window->hasPresentedFrame())
+        clearFrame();
     const Rectangle changed = stage->renderLayer();
     const BitmapData& layer = *stage->layer();
     if (!m_GL)
@@ -196,6 +306,9 @@ void NativeLayerCompositor::composite() {
         gl.textureHeight = layer.height();
         m_LastUploadPixels = static_cast<int64_t>(layer.width()) * layer.height();
         ++m_UploadCount;
+        if (!m_Tiles)
+            m_Tiles = std::make_unique<Tiles>();
+        m_Tiles->resize(layer);
     } else if (!changed.isEmpty()) {
         // Only the redrawn areas travel to the GPU, not everything between them.
         glBindTexture(GL_TEXTURE_2D, gl.texture);
@@ -212,13 +325,19 @@ void NativeLayerCompositor::composite() {
             glTexSubImage2D(GL_TEXTURE_2D, 0, left, top, width, height, GL_RGBA, GL_UNSIGNED_BYTE,
                             layer.pixels().data());
             m_LastUploadPixels += static_cast<int64_t>(width) * height;
+            m_Tiles->classifyArea(layer, area);
         }
         ++m_UploadCount;
     } else {
         m_LastUploadPixels = 0;
     }
 
-    if (stage->hasLayerContent()) {
+    Tiles& tiles = *m_Tiles;
+    if (tiles.needsRebuild)
+        tiles.rebuild();
+    m_LastBlendedPixels = 0;
+    m_LastOpaquePixels = 0;
+    if (stage->hasLayerContent() && tiles.opaqueVertexCount + tiles.blendedVertexCount > 0) {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         // The stage's top-left is the window's top-left; GL counts rows from the bottom.
         glViewport(0, m_Window->frameHeight() - layer.height(), layer.width(), layer.height());
@@ -226,13 +345,29 @@ void NativeLayerCompositor::composite() {
         glDisable(GL_DEPTH_TEST);
         glDisable(GL_STENCIL_TEST);
         glDisable(GL_CULL_FACE);
-        glEnable(GL_BLEND);
-        glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glUseProgram(gl.program);
         glBindTexture(GL_TEXTURE_2D, gl.texture);
         glBindSampler(0, 0);
-        glBindVertexArray(gl.vertexArray);
-        glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+        glBindVertexArray(gl.tileArray);
+        if (tiles.needsUpload) {
+            tiles.needsUpload = false;
+            glBindBuffer(GL_ARRAY_BUFFER, gl.tileBuffer);
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(tiles.vertices.size() * sizeof(float)),
+                         tiles.vertices.data(), GL_DYNAMIC_DRAW);
+            glBindBuffer(GL_ARRAY_BUFFER, 0);
+        }
+        // Opaque pixels cover what is below them: blending them would change nothing.
+        if (tiles.opaqueVertexCount > 0) {
+            glDisable(GL_BLEND);
+            glDrawArrays(GL_TRIANGLES, 0, tiles.opaqueVertexCount);
+            m_LastOpaquePixels = tiles.opaquePixels;
+        }
+        if (tiles.blendedVertexCount > 0) {
+            glEnable(GL_BLEND);
+            glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            glDrawArrays(GL_TRIANGLES, tiles.opaqueVertexCount, tiles.blendedVertexCount);
+            m_LastBlendedPixels = tiles.blendedPixels;
+        }
         glBindVertexArray(0);
         glUseProgram(0);
         glDisable(GL_BLEND);

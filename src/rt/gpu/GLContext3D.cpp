@@ -716,8 +716,12 @@ void GLContext3D::onPresent() {
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glDisable(GL_SCISSOR_TEST);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
+    // Black where the back buffer does not reach; a back buffer over the whole
+    // window needs no clear under it.
+    if (left > 0 || top > 0 || left + buffer.width < m_Window->frameWidth() || top + buffer.height < frameHeight) {
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
     glBindFramebuffer(GL_READ_FRAMEBUFFER, buffer.framebuffer);
     // Our row 0 is the top; the window's is the bottom.
     glBlitFramebuffer(0, 0, buffer.width, buffer.height, left, frameHeight - top, left + buffer.width,

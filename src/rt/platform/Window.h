@@ -95,6 +95,7 @@ public:
 
     // A GPU context drew a frame into the window (Context3D::present).
     void notePresented() { m_HasPresentedFrame = true; }
+    bool hasPresentedFrame() const { return m_HasPresentedFrame; }
     // Shows the frame if one was presented since the last call.
     void showFrame();
     // Reads the window's current frame (what showFrame shows next), top row

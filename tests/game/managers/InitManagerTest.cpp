@@ -74,7 +74,8 @@ TEST_F(InitManagerTest, ChainOfThreeCompletesOnTheFirstTick) {
                              "InitManager: all complete.",
                          }));
     EXPECT_EQ(services->hudUpdates, 1);
-    EXPECT_EQ(services->assetElapsed, std::vector<double>{50});
+    // The assets hear the time since the start, one tick.
+    EXPECT_EQ(services->assetElapsed, std::vector<double>{InitManager::kTimerDelayMs});
     tick();
     EXPECT_EQ(completions, 1);
     EXPECT_THROW(InitManager::registerFunction(
@@ -87,7 +88,7 @@ TEST_F(InitManagerTest, UnknownDependencyIsLoggedAndWaitsForEver) {
     registerInstantStep("Stuck", {"Platform", "Platfrom"});
     InitManager::start([this] { ++completions; });
     EXPECT_TRUE(hasLog("InitManager: Stuck depends on unknown step Platfrom"));
-    for (int ticks = 0; ticks < 200; ++ticks)
+    for (int ticks = 0; ticks < 2 * InitManager::kPendingListTicks; ++ticks)
         tick();
     EXPECT_EQ(completions, 0);
     EXPECT_EQ(countLog("InitManager: ************** Pending list... **************"), 2);

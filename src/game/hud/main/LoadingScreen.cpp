@@ -122,6 +122,20 @@ void LoadingScreen::positionDisplay() {
 }
 
 void LoadingScreen::onEnterFrame(rt::Event&) {
+    // Redrawn only when what it shows changes: the bar's fill by a whole
+    // pixel, or the tip line.
+    const double maximum = getProgressMax();
+    double width = 100;
+    if (const auto bar = getChildElementByName("gameLoad"))
+        width = std::max(1.0, bar->getDisplay()->width());
+    const double progress = maximum > 0 ? width * getProgress() / maximum : 0;
+    const int64_t fill = std::isfinite(progress) ? std::llround(progress) : 0;
+    std::string shownTip = tip();
+    if (m_HasShown && fill == m_ShownFill && shownTip == m_ShownTip)
+        return;
+    m_HasShown = true;
+    m_ShownFill = fill;
+    m_ShownTip = std::move(shownTip);
     updateDisplay();
 }
 

@@ -76,6 +76,10 @@ protected:
     void constrainToStageSize() override {}
 
     mutable std::string m_Tip;
+    // What the last redraw showed: the bar's fill in pixels and the tip.
+    bool m_HasShown = false;
+    int64_t m_ShownFill = 0;
+    std::string m_ShownTip;
 
 private:
     void onEnterFrame(rt::Event& event);
