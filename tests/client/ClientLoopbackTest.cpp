@@ -450,36 +450,6 @@ TEST_F(ClientLoopback, AttackShowsTheCampaignMapAsTheProbeDrawsIt) {
     EXPECT_GT(field * 2, samples) << field << " of " << samples;
 }
 
-// The player's way back: a new player's party dialog opens over the map with
-// the party still empty; the back key confirms that party, which cannot fight,
-// so the campaign is left behind the curtain for the home world. (Leaving a
-// planet's missions with the back key is the campaign screen's own test.)
-TEST_F(ClientLoopback, BackOnANewPlayersCampaignMapLeavesItForTheHomeWorld) {
-    const std::filesystem::path errors = m_Outputs.file("client.err");
-    ClientLoopbackProcess client(clientArguments({"--frames=2500", "--inject=" + std::string(kPickStarter) +
-                                                                       ",click=AttackButtonMC@GAME_MODE_PLAY+50,"
-                                                                       "back@GAME_MODE_MAP+30"}),
-                                 errors);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(240);
-    bool isHome = false;
-    while (!isHome && !client.hasEnded() && std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        const std::string sofar = loopbackReadFile(errors);
-        const size_t back = sofar.find("inject back");
-        isHome = back != std::string::npos && sofar.find("mode GAME_MODE_PLAY\n", back) != std::string::npos;
-    }
-    client.signal(SIGTERM);
-    EXPECT_EQ(client.wait(), 0);
-    m_Errors = loopbackReadFile(errors);
-    EXPECT_TRUE(isHome) << m_Errors;
-    const size_t map = m_Errors.find("mode GAME_MODE_MAP\n");
-    ASSERT_NE(map, std::string::npos) << m_Errors;
-    const size_t back = m_Errors.find("inject back", map);
-    ASSERT_NE(back, std::string::npos) << m_Errors;
-    // The map stayed until the back key.
-    EXPECT_EQ(m_Errors.substr(map, back - map).find("mode GAME_MODE_PLAY\n"), std::string::npos) << m_Errors;
-}
-
 // A clean start on the bundled content: nothing to warn about.
 TEST_F(ClientLoopback, ACleanStartOnTheBundledContentLogsNoWarning) {
     ASSERT_EQ(runClient({"--until=GAME_MODE_PLAY+30"}), 0) << m_Errors;

@@ -1,8 +1,10 @@
-// The built client and stand-in over loopback with a fresh database: a new
-// player selects the home world's 250-lunar moon lamp, presses the action
-// bar's sell button and confirms; the lunar and the missing lamp are what the
-// next start loads, and the server kept the sale's statistics event. A
-// quantum boost declined at its confirmation's button costs nothing.
+// The built client and stand-in over loopback with a fresh database: what the
+// server and the next start keep of a sale and of a declined boost. The tile
+// is selected and the buttons clicked by shortcut, since the record is what
+// these check; the player's way to both is tests/journeys/sell-a-decoration
+// and decline-a-boost. A sold lamp's lunar and its absence are what the next
+// start loads, and the server kept the sale's statistics event; a declined
+// quantum boost sends no spending.
 #include "standin/StandinProcess.h"
 #include "support/ProgramRun.h"
 #include "support/TempDir.h"
