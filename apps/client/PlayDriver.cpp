@@ -81,10 +81,10 @@ std::pair<int, int> PlayHand::toWindow(double stageX, double stageY) const {
 }
 
 void PlayHand::tap(int x, int y) {
+    // A finger's tap; the screen it lands on takes a moment to answer (and
+    // the next press keeps its distance in advance()).
     queue({Action::Type::Move, x, y, {}, 0});
     queue({Action::Type::Down, x, y, {}, 2});
-    // A hand's next tap comes a moment later: the buttons take no second
-    // press within 210 ms.
     queue({Action::Type::Up, x, y, {}, 7});
 }
 
@@ -134,8 +134,15 @@ void PlayHand::advance() {
         return;
     }
     while (!m_Actions.empty()) {
+        // The buttons take no second press within 210 ms of the last: a
+        // hand's next press comes a moment later.
+        const double now = rt::clock().milliseconds();
+        if (m_Actions.front().type == Action::Type::Down && m_LastDownAt >= 0 && now - m_LastDownAt < kPressGapMs)
+            return;
         Action action = std::move(m_Actions.front());
         m_Actions.pop_front();
+        if (action.type == Action::Type::Down)
+            m_LastDownAt = now;
         switch (action.type) {
         case Action::Type::Move:
             m_Window->postMouseMotion(action.a, action.b);
@@ -490,15 +497,6 @@ void PlayCrawler::noteEnd(int code) {
 
 void PlayCrawler::pressSomething() {
     const std::string screen = screenName();
-    if (screen == m_StuckScreen) {
-        if (++m_StuckCount >= kStuckPresses) {
-            fail("the screen " + screen + " was not left within " + std::to_string(kStuckPresses) + " presses");
-            return;
-        }
-    } else {
-        m_StuckScreen = screen;
-        m_StuckCount = 0;
-    }
     struct Choice {
         std::string what;
         double x = 0;
@@ -522,6 +520,28 @@ void PlayCrawler::pressSomething() {
                 choices.push_back({aim.aim->what, aim.aim->x, aim.aim->y, nullptr});
         }
     }
+    // A hand waits until what it may press holds still (a sliding bar, a
+    // dialog still coming in), as a play script's press does, so the crawl
+    // and its replay tap the same screens.
+    std::vector<std::tuple<std::string, double, double>> shown;
+    for (const Choice& choice : choices)
+        shown.emplace_back(choice.what, choice.x, choice.y);
+    if (shown != m_LastShown && m_StillWaits < kStillWaitFrames) {
+        m_LastShown = std::move(shown);
+        ++m_StillWaits;
+        return;
+    }
+    m_StillWaits = 0;
+    m_LastShown.clear();
+    if (screen == m_StuckScreen) {
+        if (++m_StuckCount >= kStuckPresses) {
+            fail("the screen " + screen + " was not left within " + std::to_string(kStuckPresses) + " presses");
+            return;
+        }
+    } else {
+        m_StuckScreen = screen;
+        m_StuckCount = 0;
+    }
     std::set<std::string>& pressed = m_Pressed[screen];
     std::vector<const Choice*> fresh;
     for (const Choice& choice : choices) {
@@ -537,12 +557,22 @@ void PlayCrawler::pressSomething() {
         chosen = &choices[std::uniform_int_distribution<size_t>(0, choices.size() - 1)(m_Random)];
     }
     ++m_Done;
-    // The replay waits as the crawl did, so its presses meet the same screens.
+    // The replay waits for the screen each press met (not for a count of
+    // frames, which the server's and the loads' timing change), then presses
+    // the same target, so it meets the same stop.
     if (m_Steps.empty())
         m_Steps.push_back("wait-mode GAME_MODE_PLAY");
-    m_Steps.push_back("wait " + std::to_string(m_FramesSinceAction));
+    const std::string dialog = play::topDialogClass();
+    if (dialog.empty()) {
+        m_Steps.push_back("wait-mode " + modeName(game::Game::gameMode()));
+        m_Steps.push_back("expect-no-dialog");
+    } else {
+        m_Steps.push_back("wait-dialog " + dialog);
+    }
+    const int settled = m_FramesSinceAction;
     m_FramesSinceAction = 0;
     if (!chosen) {
+        m_Steps.push_back("wait " + std::to_string(settled));
         m_Steps.push_back("key Escape");
         std::cout << "crawl step " << m_Done << ": key Escape  # " << screen << " offers nothing new" << std::endl;
         (void)m_Hand.key("Escape");
@@ -552,7 +582,35 @@ void PlayCrawler::pressSomething() {
     pressed.insert(chosen->what);
     const auto [x, y] = m_Hand.toWindow(chosen->x, chosen->y);
     const std::string step = "tap " + std::to_string(x) + " " + std::to_string(y);
-    m_Steps.push_back(step);
+    // A press on the target's name replays where the target is then; a tap at
+    // the point only where no name reaches it (a list of equal buttons).
+    // Generated instance names depend on what was made before: the art
+    // symbol's name is the stable one.
+    const std::string& what = chosen->what;
+    const size_t open = what.rfind(" (");
+    const std::string base = what.substr(0, open);
+    const size_t slash = base.find('/');
+    std::vector<std::string> names;
+    if (base.find("instance") == std::string::npos)
+        names.push_back(base);
+    if (open != std::string::npos && what.back() == ')')
+        names.push_back((slash == std::string::npos ? "" : base.substr(0, slash + 1)) +
+                        what.substr(open + 2, what.size() - open - 3));
+    std::string named;
+    for (const std::string& name : names) {
+        const play::AimResult aim = play::aimAt(name, m_Stage);
+        if (aim.aim && std::abs(aim.aim->x - chosen->x) < 0.5 && std::abs(aim.aim->y - chosen->y) < 0.5 &&
+            name.find_first_of(" \t;\"") == std::string::npos) {
+            named = name;
+            break;
+        }
+    }
+    if (!named.empty()) {
+        m_Steps.push_back("press " + named);
+    } else {
+        m_Steps.push_back("wait " + std::to_string(settled));
+        m_Steps.push_back(step);
+    }
     std::cout << "crawl step " << m_Done << ": " << step << "  # " << chosen->what << " on " << screen << std::endl;
     m_Hand.tap(x, y);
     m_Settle = kSettleFrames;

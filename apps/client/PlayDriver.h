@@ -11,6 +11,7 @@
 #include <random>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace rt {
@@ -57,8 +58,11 @@ private:
 
     std::shared_ptr<rt::Window> m_Window;
     rt::NativeStage& m_Stage;
+    static constexpr double kPressGapMs = 250;
+
     std::deque<Action> m_Actions;
     int m_WaitFrames = 0;
+    double m_LastDownAt = -1;
 };
 
 struct PlayOptions {
@@ -130,7 +134,9 @@ class PlayCrawler {
 public:
     static constexpr double kSlowFrameMs = 5000;
     static constexpr int kStuckPresses = 20;
-    static constexpr int kSettleFrames = 10;
+    static constexpr int kSettleFrames = 4;
+    // The longest a crawl waits for a screen to hold still before it presses.
+    static constexpr int kStillWaitFrames = 60;
 
     PlayCrawler(uint32_t seed, int presses, std::shared_ptr<rt::Window> window, rt::NativeStage& stage,
                 PlayOptions options);
@@ -157,13 +163,15 @@ private:
     play::ScreenCheck m_ScreenCheck;
     std::mt19937 m_Random;
     int m_Done = 0;
-    int m_Settle = 0;
+    int m_Settle = kSettleFrames;
     std::set<std::string> m_Screens;
     // What was pressed on each screen (by its description), to prefer the new.
     std::map<std::string, std::set<std::string>> m_Pressed;
     std::string m_StuckScreen;
     int m_StuckCount = 0;
     std::vector<std::string> m_Steps;
+    std::vector<std::tuple<std::string, double, double>> m_LastShown;
+    int m_StillWaits = 0;
     double m_LastFrameAt = 0;
     int64_t m_FramesSinceAction = 0;
     int m_RequiredScreens = 0;
