@@ -115,6 +115,13 @@ TileDecoPet::TileDecoPet(const std::shared_ptr<Tile>& tile, const std::shared_pt
     // A full habitat: the figure has no cell, so it stays hidden and never hops.
     if (!m_PosOnTile)
         setVisible(false);
+    // With the hop lines, a headless run tells which figures stood still.
+    rt::Log::debug(kTileDecoPetLog,
+                   "figure pet " + std::to_string(m_Pet ? m_Pet->getIndex() : -1) + " on tile " +
+                       std::to_string(tile ? tile->luid() : -1) +
+                       (m_PosOnTile ? " at (" + rt::num::toString(m_PosOnTile->x) + "," +
+                                          rt::num::toString(m_PosOnTile->y) + ")"
+                                    : std::string(" without a cell")));
     // Aimed at the figure only while a hop slides it.
     m_MoveTween = std::make_shared<gpu2d::animation::Tween>(nullptr, 0, gpu2d::animation::Transitions::LINEAR);
 }
