@@ -37,12 +37,14 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <ostream>
 #include <sstream>
 #include <string_view>
@@ -57,6 +59,37 @@ constexpr std::string_view kClientLog = "client";
 // The data file and the art library inside the content folder.
 constexpr std::string_view kDataFile = "assets/xml/globaldataios.sno";
 constexpr std::string_view kArtLibrary = "art/library.zip";
+
+// The frame clock of --frameClock=stepped: the frame loop's sleep jumps to
+// the next frame's time instead of waiting for it, so a headless run covers
+// minutes of the game's clock (timers, tweens, clips) in the seconds its
+// frames take. It never falls behind the system clock, so the server's
+// answers and the game's timeouts still meet real time. Read from the
+// transports' threads too, hence atomic.
+class SteppedFrameClock final : public rt::Clock {
+public:
+    SteppedFrameClock()
+        : m_Start(m_System.milliseconds()), m_StartWall(m_System.wallTime()), m_Milliseconds(m_Start) {}
+    double milliseconds() const override {
+        const double system = m_System.milliseconds();
+        double stepped = m_Milliseconds.load();
+        while (stepped < system && !m_Milliseconds.compare_exchange_weak(stepped, system)) {
+        }
+        return std::max(stepped, system);
+    }
+    double wallTime() const override { return m_StartWall + (milliseconds() - m_Start); }
+    void sleepUntil(double timeMs) override {
+        double stepped = m_Milliseconds.load();
+        while (stepped < timeMs && !m_Milliseconds.compare_exchange_weak(stepped, timeMs)) {
+        }
+    }
+
+private:
+    rt::SystemClock m_System;
+    double m_Start;
+    double m_StartWall;
+    mutable std::atomic<double> m_Milliseconds;
+};
 
 std::string numberText(double number) {
     return rt::num::toString(number);
@@ -187,6 +220,9 @@ const ClientSetting kClientSettings[] = {
      "a file of texts the screen check allows although they look like keys or names, one a line"},
     {"print-memory", "false", Group::Debugging,
      "prints the client's private memory (resident less read-only file mappings) on the frame the run ends"},
+    {"frameClock", "real", Group::Debugging,
+     "real: frames wait for their time; stepped: each frame moves the game's clock on by a frame at once, "
+     "never behind real time (a headless run covers minutes of play in the seconds its frames take)"},
     {"print-tutorial", "false", Group::Debugging,
      "prints a line on each frame whose tutorial arrow changed its target or place"},
     {"screenshot-layers", "", Group::Debugging,
@@ -330,6 +366,8 @@ std::optional<std::string> findBadSetting(const rt::Config& config) {
     }
     if (const std::string check = config.getString("play-screen-check"); !isBool(check) && check != "report")
         return "bad setting \"play-screen-check\": \"" + check + "\" is not true, false or report";
+    if (const std::string clock = config.getString("frameClock"); clock != "real" && clock != "stepped")
+        return "bad setting \"frameClock\": \"" + clock + "\" is not real or stepped";
     const std::string level = config.getString("logLevel");
     if (!rt::Log::parseLevel(level))
         return "bad setting \"logLevel\": \"" + level + "\" is not debug, info, warning or error";
@@ -732,6 +770,8 @@ int runClient(const std::vector<std::string>& arguments, std::ostream& out, std:
         return kExitNoContent;
     }
 
+    if (config.getString("frameClock") == "stepped")
+        rt::setClock(std::make_shared<SteppedFrameClock>());
     const rt::Window::CreateResult created = rt::Window::create(rt::Window::optionsFromConfig(config));
     if (!created.window) {
         // "Window: <what failed>: <SDL's reason>": the reason is what helps.

@@ -182,10 +182,11 @@ def feature(c, iso, kind, z1, colour, s, state, rot):
             ix, iy = iso.p(0.2 + i * 0.15, 0.95, z1 - 2)
             c.poly([(ix - 3, iy), (ix + 3, iy), (ix, iy + 10 * s)], (235, 250, 255))
     elif kind == 'hut':
-        # The beasts' house in the middle of the pen, its lit wall on the left.
-        box(c, iso, 0.25, 0.75, 0.25, 0.75, 0, 30 * s, (200, 160, 105))
-        door(c, iso, 'left', 0.25, 0.75, 0.25, 0.75, 0, 30 * s)
-        roof(c, iso, 'pitched', 0.22, 0.78, 0.22, 0.78, 30 * s, (150, 80, 50), s)
+        # The beasts' house in the pen's back corner, its lit wall on the left:
+        # the middle of the pen is the ground the pets stand and hop on.
+        box(c, iso, 0.12, 0.4, 0.12, 0.4, 0, 24 * s, (200, 160, 105))
+        door(c, iso, 'left', 0.12, 0.4, 0.12, 0.4, 0, 24 * s)
+        roof(c, iso, 'pitched', 0.1, 0.42, 0.1, 0.42, 24 * s, (150, 80, 50), s)
         for i in range(5):
             tx, ty = iso.p(0.12 + i * 0.05, 0.85 - i * 0.02)
             c.line((tx, ty), (tx, ty - 8 * s), 2, GRASS_DARK)

@@ -201,6 +201,65 @@ TEST(BattleArtTest, EveryLivingFighterMovesBetweenFrames150And158) {
     EXPECT_EQ(moved, living);
 }
 
+// Over the twelve frames 150 to 162 (a whole idle loop of the clips' 12
+// frames at 30 a second), each fighter still standing at frame 162 changes
+// its box from one frame to the next again and again: the count of fighters
+// seen moving is the count of living ones, and none stands still for more
+// than a few of the twelve steps (a still picture changes at none of them).
+TEST(BattleArtTest, EveryLivingFighterChangesItsPixelsOverTwelveFrames) {
+    battleArtEnvironment();
+    const std::string lineups = (battleArtSource() / "apps" / "battlerun" / "lineups").string();
+    vex::test::TempDir folder;
+    constexpr int kFirst = 150;
+    constexpr int kSteps = 12;
+    std::string shots;
+    for (int frame = kFirst; frame <= kFirst + kSteps; ++frame)
+        shots += (shots.empty() ? "" : ",") + (folder.path() / (std::to_string(frame) + ".png")).string() + "@" +
+                 std::to_string(frame);
+    const std::string output =
+        battleArtRun({lineups + "/six-player.json", lineups + "/six-enemy.json", "--seed=4242", "--scene",
+                      "--print-layout", "--trace-view", "--frames=" + std::to_string(kFirst + kSteps + 1),
+                      "--screenshot=" + shots});
+    std::vector<rt::ImageDecoder::Result> pictures;
+    for (int frame = kFirst; frame <= kFirst + kSteps; ++frame) {
+        pictures.push_back(rt::ImageDecoder::decodeFile((folder.path() / (std::to_string(frame) + ".png")).string()));
+        ASSERT_TRUE(pictures.back()) << "no screenshot of frame " << frame;
+    }
+    const auto cells = battleArtCells(output);
+    ASSERT_EQ(cells.size(), 12u) << output;
+    std::set<std::string> fallen;
+    std::istringstream lines(output);
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream words(line);
+        int frame = 0;
+        std::string kind, cell;
+        if (words >> frame >> kind >> cell && kind == "ko" && frame <= kFirst + kSteps)
+            fallen.insert(cell);
+    }
+    int living = 0, moving = 0;
+    for (const auto& [cell, point] : cells) {
+        if (fallen.count(cell))
+            continue;
+        ++living;
+        const int x0 = static_cast<int>(point.first) - 100;
+        const int y0 = static_cast<int>(point.second) - 110;
+        int steps = 0;
+        for (int step = 0; step < kSteps; ++step) {
+            const rt::BitmapData& a = *pictures[static_cast<size_t>(step)].bitmap;
+            const rt::BitmapData& b = *pictures[static_cast<size_t>(step) + 1].bitmap;
+            int changed = 0;
+            for (int y = std::max(0, y0); y < std::min(a.height(), y0 + 150); ++y)
+                for (int x = std::max(0, x0); x < std::min(a.width(), x0 + 200); ++x)
+                    changed += battleArtChannelGap(a.getPixel(x, y), b.getPixel(x, y)) > 40;
+            steps += changed >= 20 ? 1 : 0;
+        }
+        EXPECT_GE(steps, kSteps - 3) << cell << " changed at " << steps << " of " << kSteps << " frames";
+        moving += steps > 0 ? 1 : 0;
+    }
+    EXPECT_GT(living, 0);
+    EXPECT_EQ(moving, living);
+}
+
 // The first tutorial's pointing hand glides to the beast it uncovers (921.6,
 // 338.08), arriving at frame 114, then fades; by frame 150 it is gone. What
 // differs between the two frames there, in skin colours, is the hand.

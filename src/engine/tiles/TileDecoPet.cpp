@@ -82,6 +82,40 @@ RT_DEFINE_CLASS(PetSquashTarget, "engine", rt::Object, [](rt::ClassBuilder<PetSq
     c.accessor("dynamicScaleY", &PetSquashTarget::dynamicScaleY, &PetSquashTarget::setDynamicScaleY);
 });
 
+// The hop's slide animates the figure's pivot. The figure holds its move
+// tween, so the tween reaches the figure through this weak handle: a figure
+// dropped in the middle of a hop (its tile gone without a clean-up) is not
+// kept alive by its own tween.
+class PetSlideTarget final : public rt::Object {
+    RT_DECLARE_CLASS(PetSlideTarget)
+public:
+    explicit PetSlideTarget(const std::shared_ptr<gpu2d::display::DisplayObject>& figure) : m_Figure(figure) {}
+    double pivotX() const {
+        auto figure = m_Figure.lock();
+        return figure ? figure->pivotX() : 0.0;
+    }
+    void setPivotX(double value) {
+        if (auto figure = m_Figure.lock())
+            figure->setPivotX(value);
+    }
+    double pivotY() const {
+        auto figure = m_Figure.lock();
+        return figure ? figure->pivotY() : 0.0;
+    }
+    void setPivotY(double value) {
+        if (auto figure = m_Figure.lock())
+            figure->setPivotY(value);
+    }
+
+private:
+    std::weak_ptr<gpu2d::display::DisplayObject> m_Figure;
+};
+
+RT_DEFINE_CLASS(PetSlideTarget, "engine", rt::Object, [](rt::ClassBuilder<PetSlideTarget>& c) {
+    c.accessor("pivotX", &PetSlideTarget::pivotX, &PetSlideTarget::setPivotX);
+    c.accessor("pivotY", &PetSlideTarget::pivotY, &PetSlideTarget::setPivotY);
+});
+
 rt::Value scaleOptions(double s) {
     auto options = rt::Object::create();
     options->set("scaleX", s);
@@ -115,6 +149,13 @@ TileDecoPet::TileDecoPet(const std::shared_ptr<Tile>& tile, const std::shared_pt
     // A full habitat: the figure has no cell, so it stays hidden and never hops.
     if (!m_PosOnTile)
         setVisible(false);
+    // With the hop lines, a headless run tells which figures stood still.
+    rt::Log::debug(kTileDecoPetLog,
+                   "figure pet " + std::to_string(m_Pet ? m_Pet->getIndex() : -1) + " on tile " +
+                       std::to_string(tile ? tile->luid() : -1) +
+                       (m_PosOnTile ? " at (" + rt::num::toString(m_PosOnTile->x) + "," +
+                                          rt::num::toString(m_PosOnTile->y) + ")"
+                                    : std::string(" without a cell")));
     // Aimed at the figure only while a hop slides it.
     m_MoveTween = std::make_shared<gpu2d::animation::Tween>(nullptr, 0, gpu2d::animation::Transitions::LINEAR);
 }
@@ -416,7 +457,8 @@ void TileDecoPet::recreateMoveTween() {
     auto* juggler = decoJuggler();
     if (juggler)
         juggler->remove(m_MoveTween.get());
-    m_MoveTween->reset(std::static_pointer_cast<rt::Object>(shared_from_this()),
+    m_MoveTween->reset(std::make_shared<PetSlideTarget>(
+                           std::dynamic_pointer_cast<gpu2d::display::DisplayObject>(shared_from_this())),
                        MathUtils::minf(m_MoveTimeSeconds, remaining), gpu2d::animation::Transitions::LINEAR);
     m_MoveTween->setDelay(MathUtils::maxf(0, remaining - m_MoveTimeSeconds));
     m_MoveTween->animate("pivotX", 0);

@@ -300,6 +300,33 @@ TEST_F(TileDecoTest, AHopScheduledAheadIsDrawnAtTheOldCellUntilItStarts) {
     EXPECT_DOUBLE_EQ(f->pivotY(), -std::trunc(offY * 0.5));
 }
 
+// A habitat dropped while its figure is in the middle of a hop, without the
+// tile's clean-up (a test's or a screen's tile simply released): the slide
+// tween reaches the figure only weakly, so the figure, its pet and its
+// models go with the tile.
+TEST_F(TileDecoTest, AFigureDroppedInTheMiddleOfAHopIsFreed) {
+    auto tile = std::make_shared<Tile>();
+    tile->setTag(TileTag::getTagByID(kDecoHabitat));
+    auto subject = pet();
+    tile->setDecoGameObjs({subject});
+    std::weak_ptr<TileDeco> weakFigure = tile->decos().at(0);
+    auto f = std::dynamic_pointer_cast<TileDecoPet>(weakFigure.lock());
+    ASSERT_TRUE(f);
+    m_Draws = {0, 0, 0, 0, 0, 0, 0, 0, 0.2};
+    f->attemptMove();
+    ASSERT_TRUE(f->isMoving());
+    ASSERT_TRUE(f->moveTween()->target());
+    m_Clock->advance(400);
+    f->igRender();
+    std::weak_ptr<Pet> weakPet = subject;
+    f.reset();
+    subject.reset();
+    m_Player->petList.clear();
+    tile.reset();
+    EXPECT_TRUE(weakFigure.expired()) << "the figure keeps itself alive through its slide";
+    EXPECT_TRUE(weakPet.expired());
+}
+
 TEST_F(TileDecoTest, AnIncubatingPetHidesAtTheNextSwapAndReturnsAfterIt) {
     auto p = pet();
     show({p});

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -101,6 +102,34 @@ TEST(HomeWorldContent, EveryBuildingTypeStandsOnAnUnlockedIslandOfTheHomeLevel) 
     for (const auto& [type, rect] : buildings)
         if (rect.inside(habitats->rect))
             EXPECT_FALSE(rect.overlaps(walkingGround)) << type;
+}
+
+// A habitat's pets stand on the inner cells of its footprint (the border
+// is never a position) and hop to a free neighbouring one: every habitat
+// definition holds its first level's pets on cells of their own and leaves a
+// lone pet a neighbour to hop to (a 3 x 3 footprint has one inner cell, so
+// its pet never hopped and a second had nowhere to stand).
+TEST(HomeWorldContent, EveryHabitatHasACellForEachPetOfItsFirstLevelAndRoomToHop) {
+    const nlohmann::json tiles = homeContentJson("data/tiles.json");
+    std::map<int, nlohmann::json> habitats;
+    for (const nlohmann::json& building : tiles["BuildingManager.allTags"]["items"])
+        if (building["type"] == "habitat")
+            habitats[building["id"].get<int>()] = building;
+    ASSERT_FALSE(habitats.empty());
+    int checked = 0;
+    for (const nlohmann::json& tag : tiles["TileTag.allTags"]["items"]) {
+        if (!tag.contains("buildingID") || !habitats.contains(tag["buildingID"].get<int>()))
+            continue;
+        ++checked;
+        const int columns = std::max(0, tag.value("xTiles", 1) - 2);
+        const int rows = std::max(0, tag.value("yTiles", 1) - 2);
+        const nlohmann::json& building = habitats.at(tag["buildingID"].get<int>());
+        const int capacity = building["upgrades"]["items"].at(0).value("m_Capacity", 0);
+        EXPECT_GE(columns * rows, capacity) << tag["name"] << ": " << columns << " x " << rows << " cells";
+        // A neighbour of a cell (one of the eight offsets) inside the inner grid.
+        EXPECT_TRUE(columns >= 2 || rows >= 2) << tag["name"] << ": a lone pet has no cell to hop to";
+    }
+    EXPECT_GT(checked, 0);
 }
 
 class HomeContentGameServices : public game::GameServices {
