@@ -269,6 +269,19 @@ bool PlayDriver::runStep(const PlayStep& step) {
             x = static_cast<int>(n[0]);
             y = static_cast<int>(n[1]);
             next = 2;
+        } else if (step.kind == Kind::Drag && step.word == "finger") {
+            std::string failure;
+            const auto finger = play::shownFingerDrag(&failure);
+            if (!finger) {
+                if (gaveUp())
+                    fail(&step, "the finger's drag", failure);
+                return false;
+            }
+            const auto [x1, y1] = m_Hand.toWindow(finger->fromX, finger->fromY);
+            const auto [x2, y2] = m_Hand.toWindow(finger->toX, finger->toY);
+            std::cout << "play: the finger shows " << x1 << " " << y1 << " to " << x2 << " " << y2 << std::endl;
+            m_Hand.drag(x1, y1, x2, y2, n.empty() ? 600 : n[0]);
+            return true;
         } else {
             const play::AimResult result = play::aimAt(step.word, m_Stage);
             if (!result.aim) {
@@ -280,6 +293,15 @@ bool PlayDriver::runStep(const PlayStep& step) {
         }
         if (step.kind == Kind::LongPress) {
             m_Hand.longPress(x, y);
+        } else if (!step.toWord.empty()) {
+            const play::AimResult to = play::aimAt(step.toWord, m_Stage);
+            if (!to.aim) {
+                if (gaveUp())
+                    fail(&step, step.toWord + " within reach", to.failure);
+                return false;
+            }
+            const auto [x2, y2] = m_Hand.toWindow(to.aim->x, to.aim->y);
+            m_Hand.drag(x, y, x2, y2, n.empty() ? 600 : n[0]);
         } else if (step.word.empty()) {
             m_Hand.drag(x, y, static_cast<int>(n[2]), static_cast<int>(n[3]), n.size() > 4 ? n[4] : 300);
         } else {
@@ -373,6 +395,34 @@ bool PlayDriver::runStep(const PlayStep& step) {
         if (gaveUp())
             fail(&step, "the client to end with " + std::to_string(n[0]), "it still running");
         return false;
+    case Kind::Fight: {
+        if (!play::battleRuns()) {
+            // Not begun yet (the countdown's mode) or over.
+            if (m_StepFrames > 1 && game::Game::gameMode() != game::Game::GAME_MODE_BATTLE &&
+                game::Game::gameMode() != game::Game::GAME_MODE_PRE_BATTLE)
+                return true;
+            if (gaveUp())
+                fail(&step, "a battle to fight", "none runs");
+            return false;
+        }
+        if (gaveUp()) {
+            fail(&step, "the battle to end", "it still runs");
+            return false;
+        }
+        std::string failure;
+        std::optional<play::FingerDrag> order = play::shownFingerDrag(&failure);
+        if (!order)
+            order = play::idleBeastOrder();
+        if (order) {
+            const auto [x1, y1] = m_Hand.toWindow(order->fromX, order->fromY);
+            const auto [x2, y2] = m_Hand.toWindow(order->toX, order->toY);
+            std::cout << "play: fight: drag " << x1 << " " << y1 << " " << x2 << " " << y2 << std::endl;
+            m_Hand.drag(x1, y1, x2, y2, 300);
+            // The order takes hold before the next look.
+            m_Hand.rest(5);
+        }
+        return false;
+    }
     case Kind::Press: {
         const play::AimResult result = play::aimAt(step.word, m_Stage);
         if (result.aim) {

@@ -4,9 +4,20 @@
 #include "art/SymbolDef.h"
 #include "engine/app/Globals.h"
 #include "engine/app/LocalizationManager.h"
+#include "engine/defs/CampaignPlanetTag.h"
+#include "engine/display/Gpu2DUtils.h"
+#include "engine/objects/Model.h"
 #include "engine/playfield/Playfield.h"
 #include "engine/tiles/Tile.h"
 #include "engine/tiles/TileTag.h"
+#include "game/battle/Battle.h"
+#include "game/battle/BattleTutorial.h"
+#include "game/battle/TimeActiveSimulation.h"
+#include "game/battle/BattleView.h"
+#include "game/battle/IBattleAttacker.h"
+#include "game/battle/IBattleTarget.h"
+#include "game/campaign/CampaignPlanetSprite.h"
+#include "game/campaign/CampaignPlanetsScrollMap.h"
 #include "game/hud/HudElement.h"
 #include "game/hud/buttons/ButtonElement.h"
 #include "game/hud/chat/ChatWindow.h"
@@ -15,8 +26,11 @@
 #include "game/hud/main/TargetTileHud.h"
 #include "game/session/Game.h"
 #include "game/session/MainHudBindings.h"
+#include "gpu2d/core/Gpu2D.h"
 #include "gpu2d/display/Sprite.h"
 #include "gpu2d/display/Stage.h"
+#include "managers/combat/CampaignManager.h"
+#include "managers/combat/CampaignPlayer.h"
 #include "managers/ui/DialogManager.h"
 #include "rt/display/DisplayObjectContainer.h"
 #include "rt/platform/NativeStage.h"
@@ -274,6 +288,132 @@ AimResult aimAtTile(std::string_view name, rt::NativeStage& stage) {
     return {std::nullopt, what + (cover.empty() ? " cannot be hit where it is drawn" : " is covered by " + cover)};
 }
 
+// The campaign map on the world's layers, when one is shown.
+const game::campaign::CampaignPlanetsScrollMap* shownCampaignMap() {
+    gpu2d::core::Gpu2D* gpu = engine::Gpu2DUtils::gpu2d;
+    if (!gpu || !gpu->stage())
+        return nullptr;
+    std::function<const game::campaign::CampaignPlanetsScrollMap*(const gpu2d::display::DisplayObject&)> find =
+        [&](const gpu2d::display::DisplayObject& object) -> const game::campaign::CampaignPlanetsScrollMap* {
+        if (!object.visible())
+            return nullptr;
+        if (const auto* map = dynamic_cast<const game::campaign::CampaignPlanetsScrollMap*>(&object))
+            return map;
+        const auto* container = dynamic_cast<const gpu2d::display::DisplayObjectContainer*>(&object);
+        if (!container)
+            return nullptr;
+        for (int32_t index = 0; index < container->numChildren(); ++index) {
+            if (const auto& child = container->getChildAt(index)) {
+                if (const auto* map = find(*child))
+                    return map;
+            }
+        }
+        return nullptr;
+    };
+    return find(*gpu->stage());
+}
+
+// A planet of the campaign map, named by the title its panel shows
+// ("Verdant") or by its definition's name ("planet_verdant"): the panels are
+// one picture each, so the finger aims at the planet's tap rectangle, and only
+// where the map's own hit test gives that planet and no HUD covers it.
+AimResult aimAtPlanet(std::string_view name, rt::NativeStage& stage) {
+    const std::string what = "planet:" + std::string(name);
+    const game::campaign::CampaignPlanetsScrollMap* map = shownCampaignMap();
+    if (!map)
+        return {std::nullopt, "no campaign map on the screen"};
+    std::shared_ptr<engine::CampaignPlanetTag> planet;
+    for (const auto& panel : game::campaign::CampaignPlanetsScrollMap::s_PreloadedMaps) {
+        const auto& tag = panel ? panel->m_CampaignPlanetTag : nullptr;
+        if (tag && (tag->planetTitle() == name || tag->name == name)) {
+            planet = tag;
+            break;
+        }
+    }
+    if (!planet)
+        return {std::nullopt, "no planet named " + std::string(name) + " on the campaign map"};
+    const std::optional<rt::Rectangle> drawn = map->planetArea(*planet);
+    if (!drawn)
+        return {std::nullopt, what + " is not drawn yet"};
+    const rt::Rectangle area = clippedToStage(*drawn, stage);
+    if (area.width <= 0 || area.height <= 0)
+        return {std::nullopt, what + " is off the screen (the map must be scrolled)"};
+    managers::CampaignPlayer* player = managers::CampaignPlayer::current();
+    if (!player || !managers::CampaignManager::isUnlocked(*player, *planet))
+        return {std::nullopt, what + " is locked"};
+    // The centre first, then a grid: another panel may overlap this one's corner.
+    constexpr int kSteps = 6;
+    std::vector<std::pair<double, double>> points{{area.x + area.width / 2, area.y + area.height / 2}};
+    for (int row = 1; row < kSteps; ++row) {
+        for (int column = 1; column < kSteps; ++column)
+            points.emplace_back(area.x + area.width * column / kSteps, area.y + area.height * row / kSteps);
+    }
+    game::hud::dialog::Dialog* campaignScreen = activeDialog();
+    if (campaignScreen && !sameClass(campaignScreen->dialogClassName(), "CampaignHud"))
+        campaignScreen = nullptr;
+    std::string cover;
+    for (const auto& [x, y] : points) {
+        if (map->planetAt(x, y) != planet || !map->acceptsPressAt(x, y))
+            continue;
+        // The map hears the stage's presses: what the campaign screen draws
+        // over it lets a press through, unless it is a button or another
+        // dialog is on top.
+        const rt::DisplayObject* hit = stage.pointerTargetAt(x, y);
+        const bool passes = !hit || hit == &stage ||
+                            (campaignScreen && isInside(hit, campaignScreen->getDisplay().get()) &&
+                             !buttonHolding(hit));
+        if (!passes) {
+            if (cover.empty())
+                cover = describe(hit);
+            continue;
+        }
+        return {Aim{x, y, what + " (planet " + std::to_string(planet->id) + ")"}, {}};
+    }
+    if (!map->isEnabled())
+        return {std::nullopt, what + ": the map takes no taps now"};
+    return {std::nullopt, what + (cover.empty() ? " cannot be tapped where it is drawn" : " is covered by " + cover)};
+}
+
+// A beast of the running battle: "beast:player" or "beast:enemy", with
+// ":<n>" the n-th the side lists as a target (its active beasts, then its
+// exposed chests), from 1. The finger aims at its cell, and only where the
+// battle's own touch test gives that cell.
+AimResult aimAtBeast(std::string_view name, rt::NativeStage& stage) {
+    const std::string what = "beast:" + std::string(name);
+    const auto& game = game::Game::getInstance();
+    const auto battle = game ? std::dynamic_pointer_cast<game::battle::Battle>(game->m_Battle) : nullptr;
+    if (!battle || !battle->simulationPtr())
+        return {std::nullopt, "no battle"};
+    const size_t colon = name.find(':');
+    const std::string_view sideName = name.substr(0, colon);
+    size_t index = 1;
+    if (colon != std::string_view::npos) {
+        index = 0;
+        for (char c : name.substr(colon + 1)) {
+            if (c < '0' || c > '9' || index > 100)
+                return {std::nullopt, what + ": a beast is beast:player or beast:enemy, with :<n> from 1"};
+            index = index * 10 + static_cast<size_t>(c - '0');
+        }
+    }
+    const int32_t side = sideName == "player"  ? game::battle::Battle::kSidePlayer
+                         : sideName == "enemy" ? game::battle::Battle::kSideEnemy
+                                               : 0;
+    if (side == 0 || index < 1)
+        return {std::nullopt, what + ": a beast is beast:player or beast:enemy, with :<n> from 1"};
+    const auto targets = battle->simulation().getTargets(side);
+    if (index > targets.size())
+        return {std::nullopt, "no " + what + " (the side has " + std::to_string(targets.size()) + ")"};
+    const game::battle::IBattleTarget* target = targets[index - 1];
+    const rt::Point point = game::battle::BattleView::getScreenPosition(side, target->getPosition());
+    if (game::battle::BattleView::getSideAtScreenPosition(point.x, point.y) != side ||
+        game::battle::BattleView::getPositionAtScreenPosition(point.x, point.y) != target->getPosition())
+        return {std::nullopt, what + " cannot be touched where it stands"};
+    const rt::DisplayObject* hit = stage.pointerTargetAt(point.x, point.y);
+    if (hit && hit != &stage && buttonHolding(hit))
+        return {std::nullopt, what + " is covered by " + describe(hit)};
+    return {Aim{point.x, point.y, what + " (cell " + std::to_string(target->getPosition()) + ")"}, {}};
+}
+
 } // namespace
 
 // ---- what is shown ----------------------------------------------------------------------
@@ -388,6 +528,10 @@ std::string describeButton(const ButtonElement& button) {
 AimResult aimAt(std::string_view target, rt::NativeStage& stage) {
     if (target.rfind("tile:", 0) == 0)
         return aimAtTile(target.substr(5), stage);
+    if (target.rfind("planet:", 0) == 0)
+        return aimAtPlanet(target.substr(7), stage);
+    if (target.rfind("beast:", 0) == 0)
+        return aimAtBeast(target.substr(6), stage);
     const std::vector<HudElement*> roots = elementRoots();
     const size_t slash = isQuoted(target) ? std::string_view::npos : target.find('/');
     if (slash != std::string_view::npos) {
@@ -402,7 +546,69 @@ AimResult aimAt(std::string_view target, rt::NativeStage& stage) {
         return {std::nullopt, "no dialog " + std::string(dialogClass) + " (the top one is " +
                                   (topDialogClass().empty() ? std::string("none") : topDialogClass()) + ")"};
     }
-    return firstReached(findInside(stage, target, roots, stage), stage, std::string(target));
+    AimResult shown = firstReached(findInside(stage, target, roots, stage), stage, std::string(target));
+    // A planet's name is drawn inside its panel's picture, not as a text field.
+    if (!shown.aim && isQuoted(target) && shown.failure == "no " + std::string(target) + " on the screen") {
+        if (AimResult planet = aimAtPlanet(unquoted(target), stage); planet.aim ||
+            planet.failure.rfind("no ", 0) != 0)
+            return planet;
+    }
+    return shown;
+}
+
+std::optional<FingerDrag> shownFingerDrag(std::string* failure) {
+    const auto& game = game::Game::getInstance();
+    const auto tutorial = game ? std::dynamic_pointer_cast<game::battle::BattleTutorial>(game->m_Battle) : nullptr;
+    if (!tutorial) {
+        *failure = "no first battle with a finger";
+        return std::nullopt;
+    }
+    const auto& finger = tutorial->finger();
+    const auto& holder = tutorial->dragHolder();
+    if (!tutorial->isShowingDrag() || !finger || !finger->parent() || !holder || !tutorial->playerPos()) {
+        *failure = "no finger shown";
+        return std::nullopt;
+    }
+    const game::battle::IBattleTarget* enemy = tutorial->getEnemy();
+    if (!enemy) {
+        *failure = "the finger points at no beast";
+        return std::nullopt;
+    }
+    // The finger moves inside its layer: its two ends on the stage.
+    const rt::Point from = holder->localToGlobal(*tutorial->playerPos());
+    const rt::Point to =
+        holder->localToGlobal(game::battle::BattleView::getScreenPosition(enemy->getSide(), enemy->getPosition()));
+    return FingerDrag{from.x, from.y, to.x, to.y};
+}
+
+bool battleRuns() {
+    const auto& game = game::Game::getInstance();
+    const auto battle = game ? std::dynamic_pointer_cast<game::battle::Battle>(game->m_Battle) : nullptr;
+    return battle && battle->simulationPtr() && !battle->isFinished();
+}
+
+std::optional<FingerDrag> idleBeastOrder() {
+    if (!battleRuns())
+        return std::nullopt;
+    const auto& game = game::Game::getInstance();
+    const auto battle = std::dynamic_pointer_cast<game::battle::Battle>(game->m_Battle);
+    using game::battle::Battle;
+    using game::battle::BattleView;
+    const auto enemies = battle->simulation().getTargets(Battle::kSideEnemy);
+    if (enemies.size() == 0)
+        return std::nullopt;
+    const rt::Point to = BattleView::getScreenPosition(Battle::kSideEnemy, enemies[0]->getPosition());
+    if (BattleView::getPositionAtScreenPosition(to.x, to.y) != enemies[0]->getPosition())
+        return std::nullopt;
+    for (const game::battle::IBattleAttacker* attacker : battle->simulation().getAttackers(Battle::kSidePlayer)) {
+        if (!attacker || attacker->getTarget())
+            continue;
+        const rt::Point from = BattleView::getScreenPosition(Battle::kSidePlayer, attacker->getPosition());
+        if (BattleView::getPositionAtScreenPosition(from.x, from.y) != attacker->getPosition())
+            continue;
+        return FingerDrag{from.x, from.y, to.x, to.y};
+    }
+    return std::nullopt;
 }
 
 std::optional<int64_t> shownCurrency(std::string_view kind, std::string* shown) {

@@ -71,6 +71,22 @@ struct AimResult {
 };
 AimResult aimAt(std::string_view target, rt::NativeStage& stage);
 
+// The drag the first battles' finger shows now: from the player's beast to
+// the beast (or chest) it points at, in stage pixels; nothing and why while
+// no finger is shown.
+struct FingerDrag {
+    double fromX = 0;
+    double fromY = 0;
+    double toX = 0;
+    double toY = 0;
+};
+std::optional<FingerDrag> shownFingerDrag(std::string* failure);
+// Whether a battle runs (not ended); and the order a player gives now: the
+// drag of the first of the player's beasts without a target onto the first
+// enemy target, between the cells the battle's touch test gives them.
+bool battleRuns();
+std::optional<FingerDrag> idleBeastOrder();
+
 // The number a currency bar shows (lunar, dust, stargems, fuel); nothing
 // when the bar is not shown or shows no number.
 std::optional<int64_t> shownCurrency(std::string_view kind, std::string* shown);

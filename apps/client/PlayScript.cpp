@@ -38,6 +38,7 @@ constexpr std::array kForms{
     StepForm{"expect-currency", Kind::ExpectCurrency, 1, 1, true},
     StepForm{"expect-pets", Kind::ExpectPets, 1, 1, false},
     StepForm{"expect-exit", Kind::ExpectExit, 1, 1, false},
+    StepForm{"fight", Kind::Fight, 0, 1, false},
 };
 
 std::string_view trimmed(std::string_view text) {
@@ -118,6 +119,8 @@ int64_t defaultFrames(Kind kind) {
         return PlayScript::kPressFrames;
     case Kind::ExpectExit:
         return PlayScript::kExitFrames;
+    case Kind::Fight:
+        return PlayScript::kFightFrames;
     default:
         return PlayScript::kExpectFrames;
     }
@@ -134,7 +137,7 @@ std::optional<PlayStep> parseStep(std::string_view text, int32_t line, std::stri
     }
     if (!form) {
         *error = "\"" + words.front() + "\" is no step (tap, drag, long-press, wheel, key, resize, wait, "
-                 "wait-mode, wait-dialog, press, expect-...)";
+                 "wait-mode, wait-dialog, press, fight, expect-...)";
         return std::nullopt;
     }
     // A long press or a drag may start on a target instead of a point:
@@ -144,6 +147,12 @@ std::optional<PlayStep> parseStep(std::string_view text, int32_t line, std::stri
         !wholeNumber(words[1])) {
         targeted.hasWord = true;
         targeted.required = form->kind == Kind::Drag ? 2 : 0;
+        // "drag finger [ms]": the drag the first battle's finger shows;
+        // "drag <target> <target> [ms]": from one to the other.
+        if (form->kind == Kind::Drag && (words[1] == "finger" || (words.size() >= 3 && !wholeNumber(words[2])))) {
+            targeted.required = 0;
+            targeted.optional = 1;
+        }
         form = &targeted;
     }
     PlayStep step;
@@ -151,6 +160,9 @@ std::optional<PlayStep> parseStep(std::string_view text, int32_t line, std::stri
     step.line = line;
     step.source = std::string(text);
     step.frameLimit = defaultFrames(form->kind);
+    // The finger shows up once the battle's countdown is over.
+    if (form->kind == Kind::Drag && words.size() >= 2 && words[1] == "finger")
+        step.frameLimit = PlayScript::kPressFrames;
     size_t next = 1;
     if (form->hasWord) {
         if (words.size() < 2) {
@@ -159,6 +171,10 @@ std::optional<PlayStep> parseStep(std::string_view text, int32_t line, std::stri
         }
         step.word = words[1];
         next = 2;
+        if (step.kind == Kind::Drag && words.size() >= 3 && !wholeNumber(words[2])) {
+            step.toWord = words[2];
+            next = 3;
+        }
     }
     const size_t given = words.size() - next;
     if (given < static_cast<size_t>(form->required) ||

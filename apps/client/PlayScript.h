@@ -14,6 +14,8 @@ namespace client {
 //   tap <x> <y>                      a press and release at that window point
 //   drag <x1> <y1> <x2> <y2> [ms]    a press, a move over ms (300), a release
 //   drag <target> <dx> <dy> [ms]     the same from where the target is (see press)
+//   drag <target> <target> [ms]      from one target to another
+//   drag finger [ms]                 the drag a first battle's finger shows
 //   long-press <x> <y>               a press held for a second
 //   long-press <target>
 //   wheel <steps>                    the mouse wheel (negative: towards the player)
@@ -25,7 +27,11 @@ namespace client {
 //   press <target> [frames]          a tap on what the player sees: "text", an
 //                                    instance path (mainHud.shopBtn), a
 //                                    dialog class and child (StoreDialog/cancel,
-//                                    StoreDialog/"Buy"), or a tile (tile:habitat)
+//                                    StoreDialog/"Buy"), a tile (tile:habitat)
+//                                    or a campaign planet (planet:Verdant; a
+//                                    quoted planet title is one too) or a
+//                                    beast of a battle (beast:player,
+//                                    beast:enemy:2)
 //   expect-mode <GAME_MODE_...>
 //   expect-dialog <class>            the top dialog
 //   expect-no-dialog
@@ -34,6 +40,10 @@ namespace client {
 //   expect-currency <kind> <n>       lunar, dust, stargems or fuel, as its bar shows it
 //   expect-pets <n>
 //   expect-exit <code> [frames]      the client ends with that code
+//   fight [frames]                   a battle fought by drags to its end: the
+//                                    finger's drag while a first battle shows
+//                                    one, else each idle beast of the player
+//                                    dragged onto the first enemy target
 // Waits, presses and expects give up after their frames (an optional last
 // number; defaults below): an expect looks for what it wants for a short
 // while (a dialog sliding in) before it fails.
@@ -57,6 +67,7 @@ struct PlayStep {
         ExpectCurrency,
         ExpectPets,
         ExpectExit,
+        Fight,
     };
     Kind kind = Kind::Wait;
     // The line in its script (from 1) and the step as written.
@@ -66,6 +77,8 @@ struct PlayStep {
     std::vector<int64_t> numbers;
     // Its word: a key, mode, dialog class, target, text or currency kind.
     std::string word;
+    // A drag's second target, when it goes from one target to another.
+    std::string toWord;
     // Frames a waiting step may take.
     int64_t frameLimit = 0;
 };
@@ -75,6 +88,7 @@ struct PlayScript {
     static constexpr int64_t kWaitFrames = 900;
     static constexpr int64_t kExpectFrames = 90;
     static constexpr int64_t kExitFrames = 600;
+    static constexpr int64_t kFightFrames = 5400;
     // A step's numbers stay within what a window and a run can hold.
     static constexpr int64_t kLargestNumber = 100000000;
 

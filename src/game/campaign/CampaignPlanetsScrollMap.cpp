@@ -192,20 +192,37 @@ void CampaignPlanetsScrollMap::stopListeningForNoBattleSelected() {
                                     rt::bind(this, &CampaignPlanetsScrollMap::enableScrolling));
 }
 
-CampaignPlanetsScrollMap::PlanetPtr CampaignPlanetsScrollMap::planetAt(double stageX, double stageY) const {
+rt::Rectangle CampaignPlanetsScrollMap::stageRectangle(const rt::Rectangle& area) const {
     const double scale = Globals::s_GlobalScale;
+    return rt::Rectangle(x() + area.x * scale, m_ScrollObjectRelativePosition + y() + area.y * scale,
+                         area.width * scale, area.height * scale);
+}
+
+CampaignPlanetsScrollMap::PlanetPtr CampaignPlanetsScrollMap::planetAt(double stageX, double stageY) const {
     for (const auto& panel : s_PreloadedMaps) {
         for (const auto& rectangle : panel->m_LoadedPlanets) {
-            const rt::Rectangle& area = rectangle.m_ClickArea;
-            const double left = x() + area.x * scale;
-            const double top = m_ScrollObjectRelativePosition + y() + area.y * scale;
+            const rt::Rectangle area = stageRectangle(rectangle.m_ClickArea);
             // Every edge belongs to the rectangle.
-            if (stageX >= left && stageX <= left + area.width * scale && stageY >= top &&
-                stageY <= top + area.height * scale)
+            if (stageX >= area.x && stageX <= area.x + area.width && stageY >= area.y &&
+                stageY <= area.y + area.height)
                 return rectangle.m_PlanetTag;
         }
     }
     return nullptr;
+}
+
+std::optional<rt::Rectangle> CampaignPlanetsScrollMap::planetArea(const engine::CampaignPlanetTag& tag) const {
+    for (const auto& panel : s_PreloadedMaps) {
+        for (const auto& rectangle : panel->m_LoadedPlanets) {
+            if (rectangle.m_PlanetTag.get() == &tag)
+                return stageRectangle(rectangle.m_ClickArea);
+        }
+    }
+    return std::nullopt;
+}
+
+bool CampaignPlanetsScrollMap::acceptsPressAt(double stageX, double stageY) const {
+    return isEnabled() && m_ClickAreaRectangle && m_ClickAreaRectangle->contains(stageX, stageY);
 }
 
 void CampaignPlanetsScrollMap::onClick(rt::Event&) {

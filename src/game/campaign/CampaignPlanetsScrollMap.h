@@ -54,6 +54,11 @@ public:
     // The planet whose tap rectangle holds the stage point, the earlier panel
     // first; null when none does.
     PlanetPtr planetAt(double stageX, double stageY) const;
+    // Where the planet's first tap rectangle is on the stage now; nothing
+    // while its panel is not drawn (its art has not arrived).
+    std::optional<rt::Rectangle> planetArea(const engine::CampaignPlanetTag& tag) const;
+    // Whether a press there starts a tap on the map (inside its press area).
+    bool acceptsPressAt(double stageX, double stageY) const;
 
     PlanetPtr m_ReturnToPlanet;
     bool m_ReturnedFromBossBattle = false;
@@ -62,6 +67,7 @@ protected:
     void onClick(rt::Event& event) override;
 
 private:
+    rt::Rectangle stageRectangle(const rt::Rectangle& clickArea) const;
     static void createNewPlanets();
     static double sortPlanetTagsByY(const engine::CampaignPlanetTag& a, const engine::CampaignPlanetTag& b);
     void listenForNoBattleSelected();
