@@ -423,7 +423,8 @@ bool PlayDriver::runStep(const PlayStep& step) {
         }
         return false;
     }
-    case Kind::Press: {
+    case Kind::Press:
+    case Kind::PressIfShown: {
         const play::AimResult result = play::aimAt(step.word, m_Stage);
         if (result.aim) {
             const std::pair<double, double> point{result.aim->x, result.aim->y};
@@ -439,6 +440,10 @@ bool PlayDriver::runStep(const PlayStep& step) {
             m_LastAim = point;
         } else {
             m_LastAim.reset();
+        }
+        if (gaveUp() && step.kind == Kind::PressIfShown) {
+            rt::Log::info(kPlayLog, step.word + " did not come up: not pressed");
+            return true;
         }
         if (gaveUp()) {
             // What could be pressed instead helps the script's writer.

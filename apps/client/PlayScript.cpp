@@ -30,6 +30,7 @@ constexpr std::array kForms{
     StepForm{"wait-mode", Kind::WaitMode, 0, 1, true},
     StepForm{"wait-dialog", Kind::WaitDialog, 0, 1, true},
     StepForm{"press", Kind::Press, 0, 1, true},
+    StepForm{"press-if-shown", Kind::PressIfShown, 0, 1, true},
     StepForm{"expect-mode", Kind::ExpectMode, 0, 1, true},
     StepForm{"expect-dialog", Kind::ExpectDialog, 0, 1, true},
     StepForm{"expect-no-dialog", Kind::ExpectNoDialog, 0, 1, false},
@@ -117,6 +118,8 @@ int64_t defaultFrames(Kind kind) {
         return PlayScript::kWaitFrames;
     case Kind::Press:
         return PlayScript::kPressFrames;
+    case Kind::PressIfShown:
+        return PlayScript::kMaybeFrames;
     case Kind::ExpectExit:
         return PlayScript::kExitFrames;
     case Kind::Fight:

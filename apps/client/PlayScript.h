@@ -32,6 +32,9 @@ namespace client {
 //                                    quoted planet title is one too) or a
 //                                    beast of a battle (beast:player,
 //                                    beast:enemy:2)
+//   press-if-shown <target> [frames] a press when the target comes up within
+//                                    its frames (60), else nothing: what a
+//                                    chance shows (a first rune's notice)
 //   expect-mode <GAME_MODE_...>
 //   expect-dialog <class>            the top dialog
 //   expect-no-dialog
@@ -59,6 +62,7 @@ struct PlayStep {
         WaitMode,
         WaitDialog,
         Press,
+        PressIfShown,
         ExpectMode,
         ExpectDialog,
         ExpectNoDialog,
@@ -85,6 +89,7 @@ struct PlayStep {
 
 struct PlayScript {
     static constexpr int64_t kPressFrames = 150;
+    static constexpr int64_t kMaybeFrames = 60;
     static constexpr int64_t kWaitFrames = 900;
     static constexpr int64_t kExpectFrames = 90;
     static constexpr int64_t kExitFrames = 600;

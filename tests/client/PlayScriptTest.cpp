@@ -27,10 +27,11 @@ TEST(PlayScript, ReadsEveryStepKindWithItsNumbersWordsAndLimits) {
                                           "press StoreDialog/\"Meadow Egg\" 40\n"
                                           "expect-text \"Your First Beast\"\n"
                                           "expect-currency lunar 700 300\n"
-                                          "expect-exit 0\n",
+                                          "expect-exit 0\n"
+                                          "press-if-shown TutorialDialog/DoneButtonMC\n",
                                           &error);
     ASSERT_TRUE(script) << error;
-    ASSERT_EQ(script->steps.size(), 13u);
+    ASSERT_EQ(script->steps.size(), 14u);
     const auto& steps = script->steps;
     EXPECT_EQ(steps[0].kind, Kind::Tap);
     EXPECT_EQ(steps[0].line, 2);
@@ -52,6 +53,8 @@ TEST(PlayScript, ReadsEveryStepKindWithItsNumbersWordsAndLimits) {
     EXPECT_EQ(steps[11].numbers, (std::vector<int64_t>{700}));
     EXPECT_EQ(steps[11].frameLimit, 300);
     EXPECT_EQ(steps[12].frameLimit, PlayScript::kExitFrames);
+    EXPECT_EQ(steps[13].kind, Kind::PressIfShown);
+    EXPECT_EQ(steps[13].frameLimit, PlayScript::kMaybeFrames);
 }
 
 TEST(PlayScript, RefusesALineThatIsNoStepNamingTheLine) {
