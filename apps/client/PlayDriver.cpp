@@ -88,6 +88,12 @@ void PlayHand::tap(int x, int y) {
     queue({Action::Type::Up, x, y, {}, 7});
 }
 
+void PlayHand::quickTap(int x, int y) {
+    queue({Action::Type::Move, x, y, {}, 0});
+    queue({Action::Type::Down, x, y, {}, 2});
+    queue({Action::Type::Up, x, y, {}, 1});
+}
+
 void PlayHand::longPress(int x, int y) {
     queue({Action::Type::Move, x, y, {}, 0});
     // Past the long press's 875 ms at 30 frames a second, with some room.
@@ -667,7 +673,7 @@ void PlayCrawler::pressSomething() {
         m_Steps.push_back(step);
     }
     std::cout << "crawl step " << m_Done << ": " << step << "  # " << chosen->what << " on " << screen << std::endl;
-    m_Hand.tap(x, y);
+    m_Hand.quickTap(x, y);
     m_Settle = kSettleFrames;
 }
 

@@ -32,6 +32,9 @@ public:
     std::pair<int, int> toWindow(double stageX, double stageY) const;
 
     void tap(int x, int y);
+    // A tap whose hand is free again at once (the crawler's: it looks for the
+    // screen to settle itself).
+    void quickTap(int x, int y);
     void longPress(int x, int y);
     void drag(int x1, int y1, int x2, int y2, int64_t milliseconds);
     void wheel(int steps);
