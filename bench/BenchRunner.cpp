@@ -2,8 +2,9 @@
 //
 //   bench_runner --program=<Name> [Google Benchmark flags]
 //
-// <Name> is the stem of bench/<Name>.cpp; without it (or with a name that is
-// none) the runner lists the programs and exits 2.
+// <Name> is the stem of bench/<Name>.cpp (or of its parts,
+// bench/hud/<family>/<Name>.cpp); without it (or with a name that is none)
+// the runner lists the programs and exits 2.
 
 #define VEX_BENCH_RUNNER
 #include "BenchRunner.h"

@@ -42,12 +42,23 @@ function(vex_layer name)
   set_property(GLOBAL APPEND PROPERTY VEX_LAYER_TABLE "${name}:${folders_text}:${deps_text}")
 endfunction()
 
-# One test executable per layer: every .cpp under tests/<layer>. The suites
+# One test executable per layer: every .cpp under tests/<layer> (or under the
+# FOLDERS of tests/ that a program of several layers gathers). The suites
 # named by SPLIT run as one ctest test per case: a suite that takes half a
 # minute alone would near its time limit on a loaded machine.
 function(vex_tests name)
-  cmake_parse_arguments(ARG "" "" "DEPS;SPLIT" ${ARGN})
-  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  cmake_parse_arguments(ARG "" "" "DEPS;SPLIT;FOLDERS" ${ARGN})
+  # FOLDERS: the folders of tests/ (relative to it) whose sources make the
+  # program, when they are not just the calling list's own folder.
+  if(ARG_FOLDERS)
+    set(patterns "")
+    foreach(folder ${ARG_FOLDERS})
+      list(APPEND patterns ${PROJECT_SOURCE_DIR}/tests/${folder}/*.cpp)
+    endforeach()
+  else()
+    set(patterns ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  endif()
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${patterns})
   if(NOT sources)
     return()
   endif()

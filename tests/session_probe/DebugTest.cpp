@@ -1,6 +1,6 @@
 // The debug log and issue reports as the server receives them.
 
-#include "game/managers/ManagerTestSupport.h"
+#include "managers/ManagerTestSupport.h"
 
 #include "engine/app/Globals.h"
 #include "game/session/Debug.h"

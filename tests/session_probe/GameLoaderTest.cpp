@@ -2,7 +2,7 @@
 // one request at a time, the frame in which recovery ends, and the static
 // entry points.
 
-#include "game/managers/ManagerTestSupport.h"
+#include "managers/ManagerTestSupport.h"
 
 #include "engine/app/LocalizationManager.h"
 #include "engine/display/Gpu2DUtils.h"

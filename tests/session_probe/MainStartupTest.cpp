@@ -2,8 +2,8 @@
 // registers, their order and dependencies, and the sequence from the first
 // stage to the game handed to the frame driver, on instant steps.
 
-#include "game/art/ArtTestSupport.h"
-#include "game/managers/ManagerTestSupport.h"
+#include "art/ArtTestSupport.h"
+#include "managers/ManagerTestSupport.h"
 
 #include "art/ArtLibrary.h"
 #include "engine/app/Globals.h"

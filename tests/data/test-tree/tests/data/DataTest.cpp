@@ -1,0 +1,1 @@
+// Data, not looked at.

@@ -1,0 +1,1 @@
+// Follows neither: there is no src/game/shop.
