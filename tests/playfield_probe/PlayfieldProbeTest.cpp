@@ -222,18 +222,19 @@ TEST(PlayfieldProbeTest, WithItsArtTheLockedExpansionWorksAndAHabitatFacing3IsMi
     EXPECT_LT(colourDistance(lockedColour, workingColour), 200);
     EXPECT_LT(colourDistance(bareColour, idleColour), 200);
 
-    // Two habitats of one picture: facing 0 its lit face is on the left;
-    // facing 3 (mirrored from the same picture) on the right.
-    const ShownTile* facing0 = shownAt(tiles, 0, -12);
-    const ShownTile* facing3 = shownAt(tiles, -4, -12);
+    // Two habitats of one picture: facing 0 its hut's lit face (the hut
+    // stands in the pen's back corner) is on the left; facing 3 (mirrored
+    // from the same picture) on the right.
+    const ShownTile* facing0 = shownAt(tiles, 0, -11);
+    const ShownTile* facing3 = shownAt(tiles, -4, -11);
     ASSERT_TRUE(facing0 && facing3) << joined(run.lines);
     const auto leftMinusRight = [&](const ShownTile& t) {
         const auto brightness = [&](double x) {
-            const uint32_t c = rgbAt(*decoded.bitmap, x, t.bounds.y + t.bounds.h * 0.6);
+            const uint32_t c = rgbAt(*decoded.bitmap, x, t.bounds.y + t.bounds.h * 0.35);
             return static_cast<int>((c >> 16) & 0xFF) + static_cast<int>((c >> 8) & 0xFF) +
                    static_cast<int>(c & 0xFF);
         };
-        return brightness(t.bounds.x + t.bounds.w * 0.3) - brightness(t.bounds.x + t.bounds.w * 0.7);
+        return brightness(t.bounds.x + t.bounds.w * 0.42) - brightness(t.bounds.x + t.bounds.w * 0.58);
     };
     EXPECT_GT(leftMinusRight(*facing0), 30);
     EXPECT_LT(leftMinusRight(*facing3), -30);
@@ -257,7 +258,7 @@ TEST(PlayfieldProbeTest, AWindowRunPlaysTheScriptAsTheWindowlessRunDoes) {
     const ProbeRun window = runProbe("--home --headless --script=" + scripts + "move.script");
     ASSERT_EQ(plain.status, 0) << joined(plain.lines);
     ASSERT_EQ(window.status, 0) << joined(window.lines);
-    EXPECT_NE(joined(scriptLines(plain)).find("frame 51 tile 7 at -4 -9"), std::string::npos);
+    EXPECT_NE(joined(scriptLines(plain)).find("frame 51 tile 7 at -4 -8"), std::string::npos);
     EXPECT_EQ(joined(scriptLines(window)), joined(scriptLines(plain)));
     EXPECT_FALSE(wordsOf(window, "stage").empty()) << joined(window.lines);
 
