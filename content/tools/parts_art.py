@@ -268,9 +268,9 @@ def backdrop_picture(name, w, h):
         # A list's window masks its content: only its shape counts.
         'MaskObjectMC': lambda: [shape(rect(0, 0, w, h), '#FFFFFF', alpha=0.02)],
         # A list's content holder: rows are added by the game; it spans the list so the whole length scrolls.
-        'MaskParentObjectMC': lambda: [shape(rect(0, 0, w, h), '#FFFFFF', alpha=0)],
+        'MaskParentObjectMC': lambda: [shape(rect(0, 0, w, h), '#FFFFFF', alpha=0.02)],
         # A press area over a laboratory slot: felt, not seen.
-        'CraftItemClickAreaMC': lambda: [shape(rect(0, 0, w, h), '#FFFFFF', alpha=0)],
+        'CraftItemClickAreaMC': lambda: [shape(rect(0, 0, w, h), '#FFFFFF', alpha=0.02)],
         'WhiteLineMC': lambda: [shape(rect(0, h / 2 - 3, w, 6), '#FFFFFF', alpha=0.8)],
         'WindowPanelSmall': lambda: [shape(rounded(0, 0, w, h, 40), grad('#22305A', '#0E1430', [0, 0, w, h]), (6, '#6F8FD8'))],
         'WindowPanelSmallBackground': lambda: [shape(rounded(0, 0, w, h, 40), '#0E1430', (4, '#3A4A78'), alpha=0.85)],
@@ -327,8 +327,9 @@ def panel(w, h, group, name):
                 shape(rounded(3, 3, (w - 6) * 0.7, h - 6, (h - 6) / 2), grad('#9BE8A4', '#2E9E48', [0, 0, w, h]))]
     if group == 'image':
         if name in ('BaseImageMC', 'DynamicTextureImageMC'):
-            # The box the loaded picture is fitted into; the picture is all that shows.
-            return [shape(rect(0, 0, w, h), '#FFFFFF', alpha=0)]
+            # The box the loaded picture is fitted into; the picture is all that shows (a trace of
+            # white, like a list's window, so the box is there to see on the art's contact sheet).
+            return [shape(rect(0, 0, w, h), '#FFFFFF', alpha=0.02)]
         return [shape(rounded(0, 0, w, h, 10), '#141C36', (2, '#6F8FD8'), alpha=0.5)]
     return [shape(rounded(0, 0, w, h, 10), grad('#2A3A66', '#141C36', [0, 0, w, h]), (1.5, '#6F8FD8'), alpha=0.9)]
 
