@@ -77,6 +77,8 @@
 #include "gpu2d/events/EventDispatcher.h"
 #include "gpu2d/events/KeyboardEvent.h"
 #include "hud_probe/HudProbeLoading.h"
+#include "client/PlayScreen.h"
+#include "hud_probe/HudProbeDialogs.h"
 #include "managers/assets/AssetManager.h"
 #include "managers/assets/MovieClipAssetManager.h"
 #include "managers/loot/LootManager.h"
@@ -157,6 +159,9 @@ struct ProbeOptions {
     // --print-events: the event types printed when the stage or the root dispatches them.
     std::vector<std::string> printEvents;
     std::string screenshot;
+    // --screen-check: the client's screen check over the last frame (texts allowed by the file).
+    bool screenCheck = false;
+    std::string screenAllowed;
     bool artTable = false;
     std::string script;
     bool input = false;
@@ -399,6 +404,10 @@ ProbeOptions parseProbeOptions(const std::vector<std::string>& arguments) {
                 throw std::runtime_error("--print-events wants <type>[,<type>...]");
         } else if (argument == "--screenshot") {
             options.screenshot = value(index);
+        } else if (argument == "--screen-check") {
+            options.screenCheck = true;
+        } else if (argument == "--screen-allowed") {
+            options.screenAllowed = value(index);
         } else if (argument == "--art-table") {
             options.artTable = true;
         } else if (argument == "--script") {
@@ -873,6 +882,8 @@ RT_DEFINE_CLASS(ProbePlayer, "com.vexmoor.hudprobe", rt::Object,
                 [](rt::ClassBuilder<ProbePlayer>& c) { c.dynamic(); })
 
 int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
+    if (std::find(arguments.begin(), arguments.end(), "--dialogs") != arguments.end())
+        return runProbeDialogs(arguments, out, err);
     if (std::find(arguments.begin(), arguments.end(), "--map") != arguments.end())
         return runMap(arguments, out, err);
     if (std::find(arguments.begin(), arguments.end(), "--main-hud") != arguments.end())
@@ -1321,6 +1332,16 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
         if (options.tree) {
             for (const game::hud::HudElement* tree : probeTapTrees(root.get()))
                 printProbeTree(*tree, options.geometry, out);
+        }
+        if (options.screenCheck) {
+            client::play::ScreenCheck check;
+            check.prepare(options.screenAllowed.empty()
+                              ? std::set<std::string>{}
+                              : client::play::ScreenCheck::readAllowList(options.screenAllowed));
+            for (const auto& finding : check.check(*stage)) {
+                out << "screen: " << finding.line << '\n';
+                status = kScreenFaultStatus;
+            }
         }
         if (!options.screenshot.empty() && !stage->writeCompositePng(options.screenshot))
             throw std::runtime_error("cannot write " + options.screenshot);

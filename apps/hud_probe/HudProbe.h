@@ -22,6 +22,9 @@ class NativeStage;
 
 namespace hudprobe {
 
+// The exit status of a run whose last frame shows a text no player should read.
+constexpr int kScreenFaultStatus = 7;
+
 // hud_probe: builds a HUD element tree over an art symbol, headless, on a
 // manual clock, and prints the tree, the art-name table or a screenshot.
 //   --art <library.zip>   a compiled library loaded after the bundled one
@@ -44,6 +47,9 @@ namespace hudprobe {
 //   --trace-scroll        prints "frame <n> pos <p> hidden <i,j,...|->" after each frame, and
 //                         "<frame> finishScroll" and "<frame> drop <x> <y>"
 //   --mode N              the game mode the dialog manager sees (default 15)
+//   --screen-check        the client's screen check over the last frame's texts: each fault as
+//                         "screen: <what, where>", and the run exits kScreenFaultStatus
+//   --screen-allowed <file> texts that look wrong but are right ("text # why" lines)
 //   --texts <en.json>     a content texts file ({"messages": {tag: text}}) as the English texts
 //                         (default: the bundled content's texts/en.json)
 //   script lines "<frame> tap <target>" (a press and release at its centre; the target rule

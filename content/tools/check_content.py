@@ -12,7 +12,8 @@ content/assets_manifest.json lists it under "deliberatelyEmpty". Clips (".anim",
 ".clip") must be art containers (a ZIP holding "library.json") in any case.
 Prints every missing file and every placeholder, one a line; exit status 1 when
 there is any, 0 otherwise. Also prints how many art symbols of
-content/art/manifest.json no art source draws (placeholders), by group.
+content/art/manifest.json no art source draws (placeholders), by group, each a
+problem unless content/assets_manifest.json lists it under "unseenSymbols".
 
 usage: check_content.py <content folder> <asset root> [<asset root> ...]
 """
@@ -215,10 +216,14 @@ def main(argv):
                 problems += 1
     placeholders = art_placeholders(content)
     if placeholders is not None:
-        # Until every symbol a player reaches is drawn this is a figure, not a fault.
+        # Every symbol a player reaches is drawn: each placeholder among them is a fault.
         count = sum(len(names_) for names_ in placeholders.values())
         by_group = ', '.join('%s %d' % (group, len(names_)) for group, names_ in sorted(placeholders.items()))
+        for group, names_ in sorted(placeholders.items()):
+            for name in names_:
+                print('placeholder art: %s (%s), drawn by no source of content/art' % (name, group))
         print('%d placeholders among reachable art symbols%s' % (count, ' (' + by_group + ')' if count else ''))
+        problems += count
     print('%d files named, %d problems' % (len(names), problems))
     return 1 if problems else 0
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Runs check_content.py on the built content, then on copies of it (links to its
 files) with one creature clip removed and with one picture replaced by a 16 x 16
-one-colour placeholder, and expects the check to pass, then to name each fault.
+one-colour placeholder, and on a content folder whose art manifest wants a
+symbol no source draws, and expects the check to pass, then to name each fault.
 Also checks the buildings' pictures (content/data/tiles.json, item type 4):
 none is one flat colour, and each type's first picture differs from every other
 type's of the same size in most of its pixels.
@@ -108,6 +109,26 @@ def main(argv):
         status, output = run(content, folder)
         if status != 1 or ('placeholder (' not in output or picture not in output):
             failures.append('a placeholder %s: status %d, output:\n%s' % (picture, status, output))
+    with tempfile.TemporaryDirectory() as folder:
+        # A symbol the manifest wants that no art source draws is a reachable placeholder.
+        import json
+        for entry in os.listdir(content):
+            if entry != 'art':
+                os.symlink(os.path.abspath(os.path.join(content, entry)), os.path.join(folder, entry))
+        os.makedirs(os.path.join(folder, 'art'))
+        for entry in os.listdir(os.path.join(content, 'art')):
+            if entry != 'manifest.json':
+                os.symlink(os.path.abspath(os.path.join(content, 'art', entry)), os.path.join(folder, 'art', entry))
+        with open(os.path.join(content, 'art', 'manifest.json'), encoding='utf-8') as f:
+            manifest = json.load(f)
+        manifest['symbols'].append({'name': 'UndrawnIconMC', 'base': 'MovieClip', 'group': 'icon',
+                                    'element': None, 'children': []})
+        with open(os.path.join(folder, 'art', 'manifest.json'), 'w', encoding='utf-8') as f:
+            json.dump(manifest, f)
+        status, output = run(folder, root)
+        if status != 1 or 'placeholder art: UndrawnIconMC (icon)' not in output or \
+                '1 placeholders among reachable art symbols (icon 1)' not in output:
+            failures.append('an undrawn symbol: status %d, output:\n%s' % (status, output))
     failures += building_faults(content)
     for failure in failures:
         print(failure)

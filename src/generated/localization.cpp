@@ -113,6 +113,8 @@ const BuiltInMessage kMessages[] = {
         "Reconnecting to the server...", "Reconnexion au serveur...", "Riconnessione al server...",
         "Verbindung zum Server wird wiederhergestellt...", "Reconectando con el servidor...",
         "Повторное подключение к серверу...", "Reconectando ao servidor..."}},
+    // The loading screen's title, shown before the data file's texts are read.
+    {117, "loading", {"Loading", "Chargement", "Caricamento", "Lädt", "Cargando", "Загрузка", "Carregando"}},
 };
 // clang-format on
 

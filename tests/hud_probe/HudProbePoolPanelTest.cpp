@@ -6,6 +6,7 @@
 #include "hud_probe/HudProbe.h"
 
 #include "art/ArtLibrary.h"
+#include "art/SymbolInstance.h"
 #include "rt/lang/Num.h"
 #include "support/TempDir.h"
 #include "support/TestData.h"

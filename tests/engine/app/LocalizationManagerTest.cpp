@@ -92,6 +92,15 @@ TEST_F(LocalizationManagerTest, BeforeInitTheBuiltInTextsAnswerWithVariablesOnly
     EXPECT_EQ(LocalizationManager::msg("DONE"), "Fertig");
 }
 
+TEST_F(LocalizationManagerTest, BeforeInitTheLoadingScreensTitleIsItsTextInEveryLanguage) {
+    // The loading screen's art names its title "Loading"; it shows before the data file is read.
+    const char* const titles[] = {"Loading", "Chargement", "Caricamento", "Lädt", "Cargando", "Загрузка", "Carregando"};
+    for (int32_t language = 0; language < LocalizationManager::kLanguageMax; ++language) {
+        LocalizationManager::setLanguage(language);
+        EXPECT_EQ(LocalizationManager::msg("Loading"), titles[language]) << language;
+    }
+}
+
 TEST_F(LocalizationManagerTest, TheSupportAddressIsASetting) {
     rt::Config::instance().set("supportEmail", "help@vexmoor.test");
     EXPECT_NE(LocalizationManager::msg("player_suspended_desc").find("help@vexmoor.test"), std::string::npos);
@@ -114,7 +123,7 @@ TEST_F(LocalizationManagerTest, EveryBuiltInTextExistsInEveryLanguage) {
             EXPECT_EQ(text.find('#'), std::string::npos) << tag << " " << language;
         }
     }
-    EXPECT_EQ(count, 16);
+    EXPECT_EQ(count, 17);
     const std::vector<managers::vo::LocVarVO>& variables = LocalizationManager::varTags();
     std::vector<std::string> names;
     for (const auto& variable : variables)

@@ -32,7 +32,9 @@
 #include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -270,6 +272,74 @@ TEST(ContentTables, EveryTagInTheCodeHasAnEnglishText) {
     ASSERT_TRUE(family.contains("infodialog_8_title")) << "the scan of tag literals found none";
     for (const std::string& tag : family)
         EXPECT_TRUE(english.contains(LocalizationManager::getCleanArrayKey(tag))) << tag << " (a literal of a text family)";
+}
+
+// The text keys the content names for the game to look up: the art's texts of
+// a key's form (the HUD shows msg(text)) and the loot's names.
+std::set<std::string> contentTextKeys() {
+    static const std::regex kKey("^[a-z][a-z0-9]*(_[a-z0-9]+)+$");
+    std::set<std::string> keys;
+    std::function<void(const nlohmann::json&)> art = [&](const nlohmann::json& node) {
+        if (node.is_object()) {
+            if (node.value("kind", "") == "text" && node.contains("text") && node["text"].is_string() &&
+                std::regex_match(node["text"].get<std::string>(), kKey))
+                keys.insert(node["text"].get<std::string>());
+            for (const auto& [key, value] : node.items())
+                art(value);
+        } else if (node.is_array()) {
+            for (const nlohmann::json& value : node)
+                art(value);
+        }
+    };
+    for (const auto& file : std::filesystem::directory_iterator(sourceRoot() / "content" / "art" / "symbols"))
+        art(readJson(file.path()));
+    std::function<void(const nlohmann::json&)> loot = [&](const nlohmann::json& node) {
+        if (node.is_object()) {
+            if (node.contains("nameTag") && node["nameTag"].is_string() && !node["nameTag"].get<std::string>().empty())
+                keys.insert(node["nameTag"].get<std::string>());
+            for (const auto& [key, value] : node.items())
+                loot(value);
+        } else if (node.is_array()) {
+            for (const nlohmann::json& value : node)
+                loot(value);
+        }
+    };
+    loot(readJson(sourceRoot() / "content" / "data" / "loot.json"));
+    return keys;
+}
+
+TEST(ContentTables, EveryKeyTheArtAndTheLootNameHasAnEnglishText) {
+    const std::set<std::string> keys = contentTextKeys();
+    ASSERT_TRUE(keys.contains("button_label_super_charge")) << "the scan of the art found no keys";
+    ASSERT_TRUE(keys.contains("loot_item_600_name")) << "the scan of the loot found no names";
+    const std::set<std::string> english = cleanKeys(readJson(sourceRoot() / "content" / "texts" / "en.json"));
+    for (const std::string& key : keys)
+        EXPECT_TRUE(english.contains(LocalizationManager::getCleanArrayKey(key))) << key;
+}
+
+TEST(ContentTables, EveryStoreItemCostsAShownCurrencyOrIsAStandInProduct) {
+    // The price label shows lunar, star gems or tokens; a fill's price is the store's own; an item
+    // without costs is sold for real money, and the stand-in lists it as a product.
+    std::set<int64_t> products;
+    const nlohmann::json listed = readJson(sourceRoot() / "content" / "standin" / "products.json");
+    for (const nlohmann::json& product : listed["products"])
+        products.insert(product["item"].get<int64_t>());
+    const nlohmann::json items = readJson(sourceRoot() / "content" / "data" / "store_items.json");
+    size_t checked = 0;
+    for (const nlohmann::json& item : items["StoreManager.s_Items"]["items"]) {
+        ++checked;
+        std::vector<int64_t> kinds;
+        if (item.contains("m_Costs"))
+            for (const nlohmann::json& cost : item["m_Costs"]["items"])
+                kinds.push_back(cost["m_Type"].get<int64_t>());
+        const bool shown = std::any_of(kinds.begin(), kinds.end(), [](int64_t kind) {
+            return kind == 1 || kind == 2 || kind == 11;
+        });
+        const bool fill = item["m_Rewards"]["items"][0]["m_Type"].get<int64_t>() == 256;
+        const bool product = kinds.empty() && products.contains(item["id"].get<int64_t>());
+        EXPECT_TRUE(shown || fill || product) << item["id"] << " " << item["name"];
+    }
+    EXPECT_GT(checked, 20u);
 }
 
 TEST(ContentTables, EveryLanguageHasTheEnglishTagsWithTexts) {
