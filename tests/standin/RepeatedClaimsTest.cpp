@@ -412,6 +412,18 @@ public:
                 "SELECT COUNT(*) FROM tournament_pool_players WHERE collected = 1 AND player_id = " + own(owner),
                 "false"};
     }
+    RepeatedClaim petShare() {
+        const Session owner = fresh("pet-sharer");
+        // The 18 values of a pet card, as the client sends them; another
+        // player's copy is that player's own share.
+        return {owner,
+                "shareBeast",
+                {rt::Value("Ada"), rt::Value("Embercub"), rt::Value(4), rt::Value("http://cdn/pets/a.png"),
+                 rt::Value("flame"), rt::Value(1), rt::Value(30), rt::Value(12), rt::Value(345), rt::Value(63),
+                 rt::Value(74), rt::Value(20), rt::Value(60), rt::Value("Blaze"), rt::Value("Burns"), rt::Value(""),
+                 rt::Value(""), rt::Value("rare")},
+                "SELECT COUNT(*) FROM shared_pets WHERE player_id = " + own(owner), ""};
+    }
     RepeatedClaim crmAction() {
         const Session owner = client().start("crm-owner");
         client().setPlayer({{"playerId", owner.playerId}, {"isDebug", true}});
@@ -460,6 +472,7 @@ TEST_F(RepeatedClaims, TheSameRequestAgainGetsTheSameAnswerAndGrantsOnce) {
         {"staff title", &RepeatedClaims::staffTitle},
         {"chat message report", &RepeatedClaims::chatReport},
         {"join request accepted", &RepeatedClaims::requestAccepted},
+        {"pet card shared", &RepeatedClaims::petShare},
         {"tournament victory", &RepeatedClaims::tournamentVictory},
         // Moves the clock past its tournament's end: last.
         {"tournament rewards", &RepeatedClaims::tournamentRewards},
