@@ -489,10 +489,27 @@ ServiceResult setAlliancePrivate(ServiceContext& context, const rt::Array& param
 }
 
 // One member's rank set by the caller under the client's own rule.
+// The actor's rank may hand `newRank` to a member of some other rank.
+bool allianceMaySetRank(int64_t actorRank, int64_t newRank) {
+    for (int32_t from = AllianceManager::kAllianceRankFIRST; from <= AllianceManager::kAllianceRankLAST; ++from) {
+        if (AllianceManager::rankChangeAllowed(static_cast<int32_t>(actorRank), from, static_cast<int32_t>(newRank)))
+            return true;
+    }
+    return false;
+}
+
 rt::Value allianceChangeRank(ServiceContext& context, const char* service, const char* failKey,
                              const std::optional<int64_t>& memberId, const std::optional<int64_t>& newRank) {
     const auto actor = allianceMembership(context.database, context.playerId);
     const auto member = memberId ? allianceMembership(context.database, *memberId) : std::nullopt;
+    // The same change again (a re-send after a lost reply): the member holds
+    // the rank already and the actor may hand it out (a leader who handed on
+    // the lead is a captain now): the first answer, nothing posted again.
+    if (allianceIsMember(actor) && member && member->allianceId == actor->allianceId && newRank &&
+        *memberId != context.playerId && member->rank == *newRank &&
+        (allianceMaySetRank(actor->rank, *newRank) || (*newRank == AllianceManager::kAllianceRankLeader &&
+                                                       actor->rank == AllianceManager::kAllianceRankCaptain)))
+        return allianceSuccess();
     if (!allianceIsMember(actor) || !member || member->allianceId != actor->allianceId || !newRank ||
         *memberId == context.playerId ||
         !AllianceManager::rankChangeAllowed(static_cast<int32_t>(actor->rank),

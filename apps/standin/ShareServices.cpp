@@ -91,10 +91,17 @@ ServiceResult shareBeast(ServiceContext& context, const rt::Array& params) {
     nlohmann::json card = nlohmann::json::array();
     for (uint32_t index = 0; index < kShareParameterCount; ++index)
         card.push_back(ValueJson::toJson(params.at(index)));
-    context.database
-        .query("INSERT INTO shared_pets (player_id, pet_index, created, card) VALUES (?, ?, ?, ?)",
-               context.playerId, petIndex, context.serverTime, card.dump())
-        .run();
+    // The same card again (a re-send after a lost reply, or the pet shared
+    // unchanged) is stored once: its links are the same.
+    const std::string stored = card.dump();
+    Statement same = context.database.query(
+        "SELECT 1 FROM shared_pets WHERE player_id = ? AND pet_index = ? AND card = ?", context.playerId, petIndex,
+        stored);
+    if (!same.step())
+        context.database
+            .query("INSERT INTO shared_pets (player_id, pet_index, created, card) VALUES (?, ?, ?, ?)",
+                   context.playerId, petIndex, context.serverTime, stored)
+            .run();
     const std::string player = std::to_string(context.playerId);
     const std::string pet = player + "/" + std::to_string(petIndex);
     return ServiceResult(rt::Value(context.shareBase + "collection/" + player),

@@ -7,6 +7,7 @@
 #include "StandinFixture.h"
 
 #include "engine/util/Rand.h"
+#include "managers/alliance/AllianceManager.h"
 #include "managers/challenge/ChallengeMap.h"
 #include "managers/challenge/ChallengeMapGenerator.h"
 #include "managers/challenge/vo/ChallengeStateVO.h"
@@ -306,6 +307,123 @@ public:
         return {owner, "registerForTournamentEvent", {event},
                 "SELECT COUNT(*) FROM tournament_registrations WHERE player_id = " + own(owner), ""};
     }
+    RepeatedClaim allianceFounding() {
+        const Session owner = fresh("founder-once");
+        return {owner,
+                "startAlliance",
+                {rt::Value("Once " + std::to_string(m_Serial)), rt::Value("den"), rt::Value(3), rt::Value(1),
+                 rt::Value(0), rt::Value(0), rt::Value(0), rt::Value("found-request-1")},
+                "SELECT COUNT(*) FROM alliances", "*"};
+    }
+    RepeatedClaim allianceReplay() {
+        const rt::Value alliance = founded("Sharers", 0);
+        const Session owner = fresh("sharer");
+        EXPECT_EQ(answer(owner, "joinAlliance", {alliance}).get("success"), rt::Value(true));
+        const rt::Value defender = offered(owner);
+        const rt::Value battleId = answer(owner, "initBattle", {raid(owner, defender, 1)});
+        auto report = rt::Object::create();
+        report->set("battleId", battleId);
+        EXPECT_EQ(answer(owner, "finalizeBattle", {rt::Value(report)}), rt::Value(true));
+        const std::string replay = "{\"replay\":" + std::to_string(battleId.toInt32()) +
+                                   ",\"opponent\":" + std::to_string(defender.toInt32()) + "}";
+        return {owner, "sendAllianceReplay",
+                {rt::Value("look"), rt::Value(replay), rt::Value(0), rt::Value("replay-request-1")},
+                "SELECT COUNT(*) FROM alliance_messages WHERE type = 7 AND author_id = " + own(owner), "*"};
+    }
+    RepeatedClaim staffGift() {
+        const Session owner = fresh("staff");
+        admin({"set-role", "--player", own(owner), "--role", "2"});
+        const Session recipient = fresh("staff-gifted");
+        return {owner,
+                "adminGift",
+                {id(recipient), rt::Value(4), rt::Value(3), rt::Value(300), rt::Value("thank you"),
+                 rt::Value("staff-request-1")},
+                "SELECT COUNT(*) FROM gifts WHERE player_id = " + own(recipient),
+                R"({"errorMsg":"admin_gift_refused","success":false})"};
+    }
+    RepeatedClaim staffTitle() {
+        const Session owner = fresh("titler");
+        admin({"set-role", "--player", own(owner), "--role", "2"});
+        const Session titled = fresh("titled");
+        return {owner, "dubPlayerTitle", {id(titled), rt::Value(3)},
+                "SELECT COUNT(*) FROM player_titles WHERE title_index = 3 AND player_id = " + own(titled), "false"};
+    }
+    RepeatedClaim chatReport() {
+        const Session author = fresh("reported");
+        EXPECT_EQ(answer(author, "updatePlayerLanguage", {rt::Value("en0")}), rt::Value(true));
+        EXPECT_EQ(answer(author, "sendGlobalChatMessage", {rt::Value("report me")}).get("success"), rt::Value(true));
+        const int64_t message = count("SELECT MAX(id) FROM chat_messages WHERE author_id = " + own(author));
+        const Session owner = fresh("flagger");
+        // Another player's report of the message is that player's own.
+        return {owner, "flagGlobalChatMessage", {rt::Value(static_cast<double>(message))},
+                "SELECT COUNT(*) FROM chat_reports WHERE player_id = " + own(owner), ""};
+    }
+    RepeatedClaim requestAccepted() {
+        const Session owner = fresh("accepting-leader");
+        const rt::Value reply = answer(owner, "startAlliance",
+                                       {rt::Value("Gate " + std::to_string(m_Serial)), rt::Value("den"), rt::Value(3),
+                                        rt::Value(1), rt::Value(0), rt::Value(1), rt::Value(0)});
+        EXPECT_EQ(reply.get("success"), rt::Value(true));
+        const Session asker = fresh("accepted");
+        EXPECT_EQ(answer(asker, "joinAllianceRequest", {reply.get("alliance_id"), rt::Value("let me in")})
+                      .get("success"),
+                  rt::Value(true));
+        return {owner, "changeAllianceMemberRank",
+                {id(asker), rt::Value(managers::AllianceManager::kAllianceRankCadet)},
+                "SELECT COUNT(*) FROM alliance_messages WHERE type = 5 AND author_id = " + own(asker), "*"};
+    }
+    // A tournament whose one pool holds the owner and the enemy, begun; its pool id.
+    rt::Value tournamentPool(const Session& owner, const Session& enemy) {
+        const int64_t now = m_Now.load();
+        admin({"add-tournament", "--rarity", "rare", "--register", std::to_string(now - 10), "--start",
+               std::to_string(now + 100), "--finish", std::to_string(now + 1000)});
+        const rt::ArrayPtr events = answer(owner, "getTournamentInfo").as<rt::Array>();
+        const rt::Value event =
+            events && events->length() > 0 ? events->at(events->length() - 1).get("id") : rt::Value();
+        for (const Session* player : {&owner, &enemy})
+            EXPECT_EQ(answer(*player, "registerForTournamentEvent", {event}).toNumber(), 0.0);
+        m_Now += 100;
+        const auto body = client().sendBatch(owner, StandinClient::batch({{"getTournamentPoolInfo", {}}}));
+        const rt::ArrayPtr reply = body ? StandinClient::decodeReply(*body) : nullptr;
+        const rt::ArrayPtr pools =
+            reply ? reply->at(1).as<rt::Array>()->at(0).as<rt::Array>()->at(1).as<rt::Array>() : nullptr;
+        EXPECT_TRUE(pools && pools->length() == 1u);
+        return pools && pools->length() > 0 ? pools->at(0).get("tournamentPoolId") : rt::Value();
+    }
+    RepeatedClaim tournamentVictory() {
+        const Session owner = fresh("victor");
+        const Session enemy = fresh("vanquished");
+        const rt::Value pool = tournamentPool(owner, enemy);
+        const rt::Value charge =
+            answer(owner, "tournamentChargeAttack", {id(enemy), pool}).get("tournamentBattleId");
+        const rt::Value battleId = answer(owner, "initBattle", {raid(owner, id(enemy), 4)});
+        EXPECT_GT(battleId.toNumber(), 0.0);
+        return {owner, "tournamentBattleVictory", {id(owner), pool, rt::Value(true), charge, battleId},
+                "SELECT COALESCE(SUM(wins), 0) FROM tournament_pool_players WHERE player_id = " + own(owner),
+                R"({"success":false})"};
+    }
+    RepeatedClaim tournamentRewards() {
+        const Session owner = fresh("rewarded");
+        const Session enemy = fresh("pool-mate");
+        const rt::Value pool = tournamentPool(owner, enemy);
+        // Past the finish and the pool's closing hour.
+        m_Now += 900 + 3600;
+        return {owner, "claimTournamentRewards", {pool},
+                "SELECT COUNT(*) FROM tournament_pool_players WHERE collected = 1 AND player_id = " + own(owner),
+                "false"};
+    }
+    RepeatedClaim petShare() {
+        const Session owner = fresh("pet-sharer");
+        // The 18 values of a pet card, as the client sends them; another
+        // player's copy is that player's own share.
+        return {owner,
+                "shareBeast",
+                {rt::Value("Ada"), rt::Value("Embercub"), rt::Value(4), rt::Value("http://cdn/pets/a.png"),
+                 rt::Value("flame"), rt::Value(1), rt::Value(30), rt::Value(12), rt::Value(345), rt::Value(63),
+                 rt::Value(74), rt::Value(20), rt::Value(60), rt::Value("Blaze"), rt::Value("Burns"), rt::Value(""),
+                 rt::Value(""), rt::Value("rare")},
+                "SELECT COUNT(*) FROM shared_pets WHERE player_id = " + own(owner), ""};
+    }
     RepeatedClaim crmAction() {
         const Session owner = client().start("crm-owner");
         client().setPlayer({{"playerId", owner.playerId}, {"isDebug", true}});
@@ -348,6 +466,16 @@ TEST_F(RepeatedClaims, TheSameRequestAgainGetsTheSameAnswerAndGrantsOnce) {
         {"alliance join", &RepeatedClaims::allianceJoin},
         {"alliance join request", &RepeatedClaims::allianceRequest},
         {"tournament registration", &RepeatedClaims::tournamentRegistration},
+        {"alliance founding", &RepeatedClaims::allianceFounding},
+        {"alliance replay share", &RepeatedClaims::allianceReplay},
+        {"staff gift", &RepeatedClaims::staffGift},
+        {"staff title", &RepeatedClaims::staffTitle},
+        {"chat message report", &RepeatedClaims::chatReport},
+        {"join request accepted", &RepeatedClaims::requestAccepted},
+        {"pet card shared", &RepeatedClaims::petShare},
+        {"tournament victory", &RepeatedClaims::tournamentVictory},
+        // Moves the clock past its tournament's end: last.
+        {"tournament rewards", &RepeatedClaims::tournamentRewards},
     };
     const Session stranger = client().start("stranger");
     for (const auto& [name, make] : rows) {

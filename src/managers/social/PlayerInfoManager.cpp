@@ -1,6 +1,8 @@
 #include "managers/social/PlayerInfoManager.h"
 
 #include "engine/app/LocalizationManager.h"
+#include "engine/util/NameRule.h"
+#include "engine/util/TextUtils.h"
 #include "engine/util/Utils.h"
 #include "managers/session/TimeManager.h"
 #include "managers/session/TransactionManager.h"
@@ -176,9 +178,13 @@ PlayerInfoManager::InfoPtr PlayerInfoManager::playerInfoFromObject(const rt::Val
     }
     const InfoPtr slot = found->second.info;
     PlayerInfoVO& info = *slot;
-    // Names are shown as they are, never looked up as texts.
-    info.m_Name =
-        playerInfoValue(object, "username", rt::Value(LocalizationManager::msg("no_name"))).toString();
+    // Names are shown as they are, never looked up as texts, and kept no
+    // longer than a name may be (a player's or an alliance's, 16 characters
+    // both) before anything lays them out.
+    constexpr size_t kNameMaxLength = static_cast<size_t>(engine::NameRule::kMaxLength);
+    info.m_Name = engine::TextUtils::capped(
+        playerInfoValue(object, "username", rt::Value(LocalizationManager::msg("no_name"))).toString(),
+        kNameMaxLength);
     const rt::Value title = object.get("playerTitle");
     info.m_PlayerTitle = title.toBoolean() ? title.toInt32() : -1;
     info.m_Medals = playerInfoInt(object, "medals", 0);
@@ -192,7 +198,8 @@ PlayerInfoManager::InfoPtr PlayerInfoManager::playerInfoFromObject(const rt::Val
         if (info.m_AllianceRank > PlayerInfoVO::kHighestMemberRank) {
             info.m_AllianceId = -1;
         } else {
-            info.m_AllianceName = playerInfoValue(object, "alliance_name", rt::Value("")).toString();
+            info.m_AllianceName = engine::TextUtils::capped(
+                playerInfoValue(object, "alliance_name", rt::Value("")).toString(), kNameMaxLength);
             info.m_AllianceIconId = playerInfoInt(object, "icon_id", 0);
             info.m_AllianceIconEvo = playerInfoInt(object, "icon_evo_id", 0);
             info.m_AllianceIconSkin = playerInfoInt(object, "iconSkinId", 0);

@@ -273,6 +273,26 @@ TEST_F(AllianceMessagesTest, LocationParametersBecomePlainText) {
     EXPECT_EQ(AllianceManager::buildAllianceMessageLocParams(message(1, 4, kMessagesNow)), nullptr);
 }
 
+TEST_F(AllianceMessagesTest, AReplysChatLineIsKeptNoLongerThanItCanBeTyped) {
+    std::string accents;
+    for (int index = 0; index < 200; ++index)
+        accents += "\xC3\xA9";
+    const struct {
+        int32_t type;
+        std::string content;
+        std::string kept;
+    } cases[] = {
+        {1, std::string(100000, 'a'), std::string(AllianceManager::kMessageMaxLength, 'a')},
+        {2, accents, accents.substr(0, 2 * AllianceManager::kMessageMaxLength)},
+        {1, "hi", "hi"},
+    };
+    for (const auto& c : cases) {
+        const auto built = AllianceManager::buildAllianceMessageVO(message(1, c.type, kMessagesNow, c.content));
+        ASSERT_TRUE(built);
+        EXPECT_EQ(built->m_Content, c.kept) << c.content.size() << " bytes of type " << c.type;
+    }
+}
+
 TEST_F(AllianceMessagesTest, NoticesShowTheirParametersAsWrittenAndAuthorsByType) {
     merge(batch({withKey(message(1, 5, kMessagesNow - 10, "notice_joined"), "loc_params",
                          rt::Value("^kay^ #Coins# %2|`alliance_rank_captain")),

@@ -5,6 +5,8 @@
 #include "engine/events/CustomEvent.h"
 #include "managers/social/vo/GlobalChatMessageVO.h"
 #include "managers/ui/vo/ReferralRewardTag.h"
+#include "rt/lang/Object.h"
+#include "rt/lang/Value.h"
 
 #include <gtest/gtest.h>
 
@@ -247,6 +249,48 @@ TEST_F(GlobalChatManagerTest, ARoomKeepsAtMostFiveHundredStickyFirstOldestDroppe
     EXPECT_EQ(messages.front()->m_Id, 1) << "the sticky message stays";
     EXPECT_EQ(messages[1]->m_Id, 600);
     EXPECT_EQ(messages.back()->m_Id, 102);
+}
+
+TEST_F(GlobalChatManagerTest, AReplysTextsAreKeptNoLongerThanTheyCanBeTyped) {
+    const auto characters = [](const std::string& text) {
+        return static_cast<size_t>(std::count_if(text.begin(), text.end(), [](char c) {
+            return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+        }));
+    };
+    std::string accents;
+    for (int index = 0; index < 200; ++index)
+        accents += "\xC3\xA9";
+    const struct {
+        const char* what;
+        int32_t type;
+        std::string name;
+        std::string content;
+        size_t nameKept;
+        size_t contentKept;
+    } cases[] = {
+        {"a word of 100,000 letters", GlobalChatMessageVO::kMessageTypeChat, std::string(10000, 'n'),
+         std::string(100000, 'a'), GlobalChatManager::kMaxNameLength, GlobalChatManager::kMaxMessageLength},
+        {"two-byte letters count once", GlobalChatMessageVO::kMessageTypeSticky, accents, accents,
+         GlobalChatManager::kMaxNameLength, GlobalChatManager::kMaxMessageLength},
+        {"the operator's notice", GlobalChatMessageVO::kMessageTypeSystem, std::string(100000, 'n'),
+         std::string(100000, 'a'), GlobalChatManager::kMaxSystemTextLength, GlobalChatManager::kMaxSystemTextLength},
+        {"a short line", GlobalChatMessageVO::kMessageTypeChat, "Nine", "hi", 4, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto object = rt::Object::create();
+        object->set("id", rt::Value(1));
+        object->set("type", rt::Value(c.type));
+        object->set("authorId", rt::Value(9));
+        object->set("authorName", rt::Value(c.name));
+        object->set("content", rt::Value(c.content));
+        object->set("creationTime", rt::Value(100.0));
+        const auto message = GlobalChatManager::buildMessageVO(rt::Value(object));
+        ASSERT_TRUE(message);
+        EXPECT_EQ(characters(message->m_AuthorName), c.nameKept);
+        EXPECT_EQ(characters(message->m_Content), c.contentKept);
+        EXPECT_EQ(message->m_Content, c.content.substr(0, message->m_Content.size())) << "the text's start, whole letters";
+    }
 }
 
 TEST(GlobalChatMessageVO, ViewOrderIsStickyThenLaterThenHigherId) {

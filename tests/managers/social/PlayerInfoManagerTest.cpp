@@ -145,6 +145,31 @@ TEST_F(PlayerInfoManagerTest, PlayerObjectsFillTheSummaryWithTheDefaults) {
     EXPECT_FALSE(PlayerInfoManager::playerInfoFromObject(rt::Value::null()));
 }
 
+TEST_F(PlayerInfoManagerTest, NamesAreKeptNoLongerThanANameMayBe) {
+    std::string accents;
+    for (int index = 0; index < 40; ++index)
+        accents += "\xC3\xA9";
+    const struct {
+        std::string sent;
+        std::string kept;
+    } cases[] = {
+        {std::string(100000, 'n'), std::string(16, 'n')},
+        {accents, accents.substr(0, 32)},
+        {"Ada", "Ada"},
+    };
+    int32_t id = 20;
+    for (const auto& c : cases) {
+        const auto info = PlayerInfoManager::playerInfoFromObject(playerObject({{"player_id", rt::Value(++id)},
+                                                                               {"username", rt::Value(c.sent)},
+                                                                               {"alliance_id", rt::Value(12)},
+                                                                               {"alliance_rank", rt::Value(2)},
+                                                                               {"alliance_name", rt::Value(c.sent)}}));
+        ASSERT_TRUE(info);
+        EXPECT_EQ(info->m_Name, c.kept) << c.sent.size() << " bytes";
+        EXPECT_EQ(info->m_AllianceName, c.kept) << c.sent.size() << " bytes";
+    }
+}
+
 TEST_F(PlayerInfoManagerTest, OneSharedSummaryPerIdUpdatedInPlace) {
     auto first = rt::Array::create();
     first->push(playerObject({{"player_id", rt::Value(7)}, {"medals", rt::Value(10)}}));

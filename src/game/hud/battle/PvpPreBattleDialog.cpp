@@ -19,6 +19,8 @@
 #include "managers/combat/CampaignManager.h"
 #include "managers/combat/PvpManager.h"
 #include "managers/session/TimeManager.h"
+#include "managers/social/PlayerInfoManager.h"
+#include "managers/social/PlayerInfoVO.h"
 #include "rt/display/DisplayObjectContainer.h"
 #include "rt/events/Event.h"
 #include "rt/events/MouseEvent.h"
@@ -66,6 +68,12 @@ std::vector<rt::Value> partyValues(Player& player) {
     return pets;
 }
 
+// A player's medals as the server settles a raid by them: its summary's,
+// the saved ones only until a summary has come.
+int32_t standingMedals(const Player& player, const std::shared_ptr<managers::PlayerInfoVO>& standing) {
+    return standing ? standing->m_Medals : player.getMedals();
+}
+
 } // namespace
 
 RT_DEFINE_CLASS(PvpPreBattleDialog, "com.vexmoor.game.hud.dialog", Dialog,
@@ -98,6 +106,30 @@ std::function<void(const PvpPreBattleDialog::PlayerPtr&)> PvpPreBattleDialog::pl
         else if (opponent)
             opponent->cleanup();
     };
+}
+
+void PvpPreBattleDialog::lookUpOwnStanding() {
+    const auto& player = Player::player();
+    if (!player)
+        return;
+    const std::weak_ptr<PvpPreBattleDialog> weak = std::static_pointer_cast<PvpPreBattleDialog>(shared_from_this());
+    managers::PlayerInfoManager::getPlayerInfo(
+        playerIdOf(*player), [weak](const managers::PlayerInfoManager::InfoPtr& info) {
+            const auto self = weak.lock();
+            if (!self || self->isClosed() || !info)
+                return;
+            self->m_OwnStanding = info;
+            self->updateDisplay();
+        });
+}
+
+int32_t PvpPreBattleDialog::ownMedals() const {
+    const auto& player = Player::player();
+    return player ? standingMedals(*player, m_OwnStanding) : 0;
+}
+
+int32_t PvpPreBattleDialog::enemyMedals() const {
+    return m_Enemy ? standingMedals(*m_Enemy, m_Enemy->m_PlayerInfo) : 0;
 }
 
 // ---- set-up ----
@@ -189,6 +221,7 @@ void PvpPreBattleDialog::onFuelPurchased(int32_t resultType, int32_t) {
 
 void PvpPreBattleDialog::getOpponent() {
     releasePlayer();
+    lookUpOwnStanding();
     const auto callback = playerCallback();
     managers::PvpManager::getPvpOpponent(
         [callback](const managers::PvpManager::PlayerHandle& handle) {
@@ -313,9 +346,10 @@ void PvpPreBattleDialog::updateDisplayInternal() {
     const auto& player = Player::player();
     setField("enemyName", m_Enemy ? m_Enemy->getPlayerName() : std::string());
     setField("playerName", player ? player->getPlayerName() : std::string());
-    setField("enemyMedals", m_Enemy ? m_Enemy->getMedalsText() : std::string("0"));
-    const int32_t ownMedals = player ? player->getMedals() : 0;
-    setField("playerMedals", engine::Utils::numberWithCommas(ownMedals));
+    // Both players' medals as the server holds them: the raid is settled by these.
+    setField("enemyMedals", std::to_string(enemyMedals()));
+    const int32_t own = ownMedals();
+    setField("playerMedals", engine::Utils::numberWithCommas(own));
     int32_t bonus = 0;
     int32_t gain = 0;
     int32_t lose = 0;
@@ -324,9 +358,9 @@ void PvpPreBattleDialog::updateDisplayInternal() {
             m_LunarStealAmount = player->getLunarJackAmount(*m_Enemy);
         bonus = managers::PvpManager::getPowerBonusLunar(player->getPartyPower(Player::kPartyIdDefault),
                                                          m_Enemy->getPartyPower(Player::kPartyIdDefault));
-        const int32_t enemyMedals = m_Enemy->getMedals();
-        gain = wholeNumber(managers::PvpManager::getRankChange(ownMedals, enemyMedals, true));
-        lose = std::min(-wholeNumber(managers::PvpManager::getRankChange(ownMedals, enemyMedals, false)), ownMedals);
+        const int32_t enemy = enemyMedals();
+        gain = wholeNumber(managers::PvpManager::getRankChange(own, enemy, true));
+        lose = std::min(-wholeNumber(managers::PvpManager::getRankChange(own, enemy, false)), own);
     }
     setField("gainLunar", engine::Utils::numberWithCommas(m_Enemy ? std::max(m_LunarStealAmount, 0) : 0));
     setField("bonusLunar", engine::Utils::numberWithCommas(bonus));
@@ -469,6 +503,7 @@ PvpPreRevengeDialog::PvpPreRevengeDialog(int32_t revengeId, int32_t playerId)
 
 void PvpPreRevengeDialog::constructed() {
     PvpPreBattleDialog::constructed();
+    lookUpOwnStanding();
     const auto callback = playerCallback();
     managers::PvpManager::loadPvpPlayer(m_PlayerId, [callback](const managers::PvpManager::PlayerHandle& handle) {
         callback(std::static_pointer_cast<Player>(handle));

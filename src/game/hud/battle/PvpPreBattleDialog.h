@@ -22,6 +22,9 @@ class MouseEvent;
 namespace game {
 class Player;
 }
+namespace managers {
+class PlayerInfoVO;
+}
 
 namespace game::hud {
 class BattleStyleButton;
@@ -33,7 +36,8 @@ namespace game::hud::dialog {
 // Looking for a raid: Search asks the server for a random opponent (the
 // search fuel is taken when one arrives), the opponent's defenders slide in
 // and the opponent is held for 30 seconds of server time with the stakes
-// shown. Start, in time, fades the HUD out, pays the battle fuel and starts
+// shown. The medals shown and staked are the server's own (each player's
+// summary), as the server settles the raid by them. Start, in time, fades the HUD out, pays the battle fuel and starts
 // the raid; Search again releases the held opponent and looks for another;
 // Flee releases it and closes. Every opponent found while the dialog is open
 // is excluded from its later searches.
@@ -87,6 +91,9 @@ protected:
     // onGetPlayer for this dialog while it is open; an opponent arriving
     // after the close is released.
     std::function<void(const PlayerPtr&)> playerCallback();
+    // Asks the server for the local player's summary, whose medals the
+    // stakes are reckoned from; queued before a search so both travel together.
+    void lookUpOwnStanding();
 
     int32_t m_PvpSearchFuelCost = 0;
 
@@ -105,6 +112,8 @@ private:
     void stopListeningForDefenders();
     void setField(std::string_view name, const std::string& text);
     int32_t secondsLeft() const;
+    int32_t ownMedals() const;
+    int32_t enemyMedals() const;
 
     int32_t m_EndViewTime = 0;
     int32_t m_PvpBattleFuelCost = 0;
@@ -119,6 +128,8 @@ private:
     std::shared_ptr<PartySetupCollection> m_Attackers;
     std::shared_ptr<PartySetupCollection> m_Defenders;
     std::vector<int32_t> m_FoundPlayerList;
+    // The local player's summary once the server answered: its medals.
+    std::shared_ptr<managers::PlayerInfoVO> m_OwnStanding;
 
     std::vector<int32_t> m_BoundPartySlots;
     rt::ListenerId m_SecondListener = rt::kNoListener;

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <string>
+#include <unordered_set>
 
 namespace game::hud {
 
@@ -38,10 +39,14 @@ void MPTournamentScrollCollection::createList() {
     const auto pool = getValue("tournamentPool").as<TournamentPool>();
     if (!pool)
         return;
+    // The rows are laid out once, after the last: each add laying out all
+    // before it made a pool's list cost the square of its players.
+    holdRowLayout();
     for (const auto& player : pool->getPlayers()) {
         if (player && !addCollectionElement(player))
             break;
     }
+    releaseRowLayout();
 }
 
 std::shared_ptr<rt::DisplayObject>
@@ -82,15 +87,20 @@ void MPTournamentScrollCollection::removeCollectionElement(const std::shared_ptr
 }
 
 void MPTournamentScrollCollection::resetList() {
+    holdRowLayout();
     if (m_AllButtons) {
+        std::unordered_set<const HudElement*> rows;
         for (const auto& row : *m_AllButtons) {
             removeVariable("player", row->getDisplay()->name());
             row->cleanup();
-            std::erase(m_Children, std::static_pointer_cast<HudElement>(row));
+            rows.insert(row.get());
         }
+        std::erase_if(m_Children,
+                      [&rows](const std::shared_ptr<HudElement>& child) { return rows.count(child.get()) != 0; });
         m_AllButtons.reset();
     }
     removeAllScrollableObjects();
+    releaseRowLayout();
 }
 
 void MPTournamentScrollCollection::cleanupInternal() {

@@ -2,7 +2,8 @@
 // search finds B and shows B's stored name and medals; thirty seconds of
 // server time later A's client ends the view once and the stand-in holds no
 // view of B any more; A's revenge on B is checked by the server and the
-// revenge dialog loads B.
+// revenge dialog loads B. The medals shown and staked are the server's
+// ledger's, and a raid begun from the dialog settles exactly the stakes shown.
 
 #ifdef VEX_HAVE_STANDIN
 
@@ -182,6 +183,101 @@ TEST_F(RaidDialogsStandin, ASearchFindsBHoldsItThirtySecondsAndARevengeLoadsB) {
     EXPECT_EQ(revenge->enemy()->playerID, bId);
     EXPECT_EQ(revenge->fieldText("enemyName"), "Brakka");
     EXPECT_EQ(sent("getRandomPvpOpponent"), 0) << "a revenge does not search";
+}
+
+TEST_F(RaidDialogsStandin, TheStakesShownAreTheStakesTheServerSettles) {
+    vex::test::GameServicesScope services;
+    // B's saved record claims 140 medals; the server's ledger holds 600.
+    auto b = start();
+    ASSERT_TRUE(b && b->m_PlayerDataLoaded) << allLog();
+    const int32_t bId = static_cast<int32_t>(game::Globals::playerID);
+    b->m_PlayerSaveData->setMedals(140);
+    saveNow();
+    b.reset();
+    closeClient();
+    {
+        auto database = openDatabase();
+        ASSERT_TRUE(database);
+        database->query("INSERT OR REPLACE INTO player_competition (player_id, medals) VALUES (?, 600)", bId).run();
+    }
+
+    // A, a minute later: its saved record claims 900 medals, the ledger holds 300.
+    resetClient();
+    rt::Config::instance().set("storageDir", serverFolder.path().string());
+    auto advanced = hooks().Post("/__standin/clock", "{\"advance\": 61}", "application/json");
+    ASSERT_TRUE(advanced && advanced->status == 200);
+    auto a = start();
+    ASSERT_TRUE(a && a->m_PlayerDataLoaded) << allLog();
+    const int32_t aId = static_cast<int32_t>(game::Globals::playerID);
+    ASSERT_NE(aId, bId);
+    a->m_PlayerSaveData->setMedals(900);
+    {
+        auto database = openDatabase();
+        ASSERT_TRUE(database);
+        database->query("INSERT OR REPLACE INTO player_competition (player_id, medals) VALUES (?, 300)", aId).run();
+    }
+    ASSERT_NO_FATAL_FAILURE(fitParty(*a));
+    setFuel(*a, 100);
+    const auto ledger = [this](int32_t id) {
+        const auto medals = column("SELECT medals FROM player_competition WHERE player_id = " + std::to_string(id));
+        return medals.empty() ? -1 : std::stoi(medals[0]);
+    };
+    const auto send = [this] {
+        return exchangeUntil([] {
+            return managers::TransactionManager::inFlightCount() == 0 &&
+                   managers::TransactionManager::waitingBatchCount() == 0;
+        });
+    };
+    // A raid from a dialog holding B, as Start begins it and the battle's end reports it.
+    const auto raid = [&](uint32_t starRating, int32_t& gain, int32_t& lose, std::string& shown) {
+        auto dialog = game::hud::HudCreationManager::pvpPreBattleDialog();
+        ASSERT_TRUE(dialog);
+        ASSERT_NO_FATAL_FAILURE(press(dialog->searchButton()));
+        ASSERT_TRUE(exchangeUntil([&dialog, this] {
+            frames(1);
+            return dialog->isHolding();
+        })) << allLog();
+        ASSERT_TRUE(send()) << allLog();
+        game::hud::HudManager::update();
+        ASSERT_EQ(dialog->enemy()->playerID, bId);
+        shown = dialog->fieldText("playerMedals") + " vs " + dialog->fieldText("enemyMedals");
+        gain = std::stoi(dialog->fieldText("gainMedals"));
+        lose = std::stoi(dialog->fieldText("loseMedals"));
+        int32_t battleId = -1;
+        managers::PvpManager::initBattle(aId, bId, managers::PvpManager::kBattleTypePvp,
+                                         [&battleId](int32_t id) { battleId = id; });
+        ASSERT_TRUE(send()) << allLog();
+        ASSERT_GT(battleId, 0) << allLog();
+        managers::PvpManager::BattleResult result;
+        result.starRating = starRating;
+        managers::PvpManager::handleEndBattle({bId, 100, 200}, result, battleId);
+        ASSERT_TRUE(send()) << allLog();
+        // The battle took the opponent over from the dialog and lets it go at its end.
+        const auto opponent = dialog->enemy();
+        dialog->close();
+        game::hud::HudManager::update();
+        opponent->cleanup();
+        ASSERT_TRUE(send()) << allLog();
+    };
+
+    // A three-star win moves both by the medals shown to win.
+    int32_t gain = 0;
+    int32_t lose = 0;
+    std::string shown;
+    ASSERT_NO_FATAL_FAILURE(raid(7, gain, lose, shown));
+    EXPECT_EQ(shown, "300 vs 600") << "the ledger's medals, not the saved ones";
+    EXPECT_EQ(gain, static_cast<int32_t>(managers::PvpManager::getRankChange(300, 600, true)));
+    EXPECT_EQ(ledger(aId), 300 + gain);
+    EXPECT_EQ(ledger(bId), 600 - gain);
+
+    // A loss, from the medals the win left: A loses the medals shown to lose.
+    const int32_t aBefore = ledger(aId);
+    const int32_t bBefore = ledger(bId);
+    ASSERT_NO_FATAL_FAILURE(raid(0, gain, lose, shown));
+    EXPECT_EQ(shown, std::to_string(aBefore) + " vs " + std::to_string(bBefore));
+    EXPECT_GT(lose, 0);
+    EXPECT_EQ(ledger(aId), aBefore - lose);
+    EXPECT_EQ(ledger(bId), bBefore + lose);
 }
 
 } // namespace

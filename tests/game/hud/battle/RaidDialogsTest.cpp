@@ -210,6 +210,7 @@ protected:
         made->m_PlayerSaveData->setMedals(medals);
         made->m_PlayerInfo = std::make_shared<managers::PlayerInfoVO>(id);
         made->m_PlayerInfo->m_Name = "P" + std::to_string(id);
+        made->m_PlayerInfo->m_Medals = medals;
         return made;
     }
     static bool spinnerShown(const dlg::PvpPreBattleDialog& dialog) {

@@ -28,6 +28,7 @@
 #include "rt/display/DisplayObjectContainer.h"
 #include "rt/display/MovieClip.h"
 #include "rt/filters/ColorMatrixFilter.h"
+#include "rt/image/BitmapData.h"
 #include "rt/text/TextField.h"
 
 #include <gtest/gtest.h>
@@ -391,6 +392,58 @@ TEST_F(GlobalChatTest, TheBackgroundGrowsWithTheText) {
         EXPECT_NEAR(row->background()->height(), c.background, 1e-6);
         EXPECT_EQ(list().counts().layouts, layouts + (c.relayout ? 1 : 0));
     }
+}
+
+// The picture of a row whose message is markup: its characters drawn in the
+// row's own small type and colour, as typed, not as a large red word.
+TEST_F(GlobalChatTest, AMessageOfMarkupIsDrawnAsTheCharactersTyped) {
+    const std::string typed = "<font size='80' color='#ff0000'>W</font>";
+    deliver({{1, GlobalChatMessageVO::kMessageTypeChat, 900001, kGlobalChatNow - 5, typed},
+             {2, GlobalChatMessageVO::kMessageTypeChat, 900001, kGlobalChatNow - 4, "W"}});
+    page();
+    struct Ink {
+        int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1;
+        int red = 0;
+        int width() const { return right < left ? 0 : right - left + 1; }
+        int height() const { return bottom < top ? 0 : bottom - top + 1; }
+    };
+    const auto ink = [](rt::DisplayObject& field) {
+        constexpr int kWidth = 1200;
+        constexpr int kHeight = 400;
+        auto picture = rt::BitmapData::create(kWidth, kHeight, true, 0x00000000);
+        picture->draw(field);
+        Ink found;
+        for (int y = 0; y < kHeight; ++y) {
+            for (int x = 0; x < kWidth; ++x) {
+                const uint32_t pixel = picture->getPixel32(x, y);
+                if ((pixel >> 24) < 0x40)
+                    continue;
+                found.left = std::min(found.left, x);
+                found.right = std::max(found.right, x);
+                found.top = std::min(found.top, y);
+                found.bottom = std::max(found.bottom, y);
+                const uint32_t r = (pixel >> 16) & 0xFF, g = (pixel >> 8) & 0xFF, b = pixel & 0xFF;
+                if (r > 0xC0 && g < 0x60 && b < 0x60)
+                    ++found.red;
+            }
+        }
+        return found;
+    };
+    const auto marked = list().getGlobalChatScrollItem(1);
+    const auto plain = list().getGlobalChatScrollItem(2);
+    ASSERT_TRUE(marked && marked->contentText() && plain && plain->contentText());
+    EXPECT_EQ(marked->contentText()->textField()->text(), typed);
+    const Ink markup = ink(*marked->contentText()->getDisplay());
+    const Ink letter = ink(*plain->contentText()->getDisplay());
+    ASSERT_GT(letter.height(), 0) << "the plain row draws its letter";
+    ASSERT_GT(markup.height(), 0);
+    EXPECT_EQ(markup.red, 0) << "not in the markup's colour";
+    EXPECT_EQ(letter.red, 0);
+    // Every character drawn: far wider than the one letter, a line or two of
+    // the row's own type high.
+    EXPECT_GT(markup.width(), 10 * letter.width());
+    EXPECT_LE(markup.height(), 3 * letter.height() + 4);
+    EXPECT_LT(markup.height(), 40) << "a letter of size 80 alone is about 60 pixels high";
 }
 
 TEST_F(GlobalChatTest, ATitleAppearingOrLeavingAtARedrawMovesTheText) {

@@ -28,6 +28,9 @@
 #include "managers/session/TransactionManager.h"
 #include "rt/events/MouseEvent.h"
 
+#include <algorithm>
+#include <chrono>
+
 namespace vex::test {
 namespace {
 
@@ -580,6 +583,34 @@ TEST_F(MPTournamentPoolPanelTest, TheEditorsCloseHandsOverOrItsCancelDropsTheOpp
     auto& idle = card(pool({kPanelOwnId, 77}), nullptr);
     idle.cancelLoadoutForMPBattle();
     EXPECT_FALSE(idle.isClosed());
+}
+
+
+// A pool's list costs in step with its players: four times the players take
+// about four times as long (each row laying out all before it made it
+// sixteen). The time goal itself is a benchmark's; this is the growth only,
+// with a generous margin.
+TEST_F(MPTournamentPoolPanelTest, APoolsListCostsInStepWithItsPlayers) {
+    const auto seconds = [this](int32_t players) {
+        std::vector<int32_t> ids{kPanelOwnId};
+        for (int32_t id = 1; id < players; ++id)
+            ids.push_back(100000 + id);
+        const auto held = pool(ids);
+        double best = 1e9;
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            const auto start = std::chrono::steady_clock::now();
+            panel().enable(held);
+            HudManager::update();
+            best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+            EXPECT_EQ(rows().size(), static_cast<size_t>(players));
+            panel().disable();
+            HudManager::update();
+        }
+        return best;
+    };
+    const double small = seconds(250);
+    const double large = seconds(1000);
+    EXPECT_LT(large, 6 * small) << small << " s for 250 players, " << large << " s for 1,000";
 }
 
 } // namespace
