@@ -175,7 +175,7 @@ TEST(EconSimRun, StorePurchasesPayGrantAndPushTheSaveForStarGems) {
       "player": {"level": 10, "currency": 5000, "currency2": 50, "dust": 500},
       "steps": [
         {"at": 0, "do": "buy", "item": 103},
-        {"at": 0, "do": "buy", "item": 112},
+        {"at": 0, "do": "buy", "item": 102},
         {"at": 0, "do": "buy", "item": 121, "receipt": "ok"},
         {"at": 0, "do": "buy", "item": 121, "receipt": "refused"},
         {"at": 0, "do": "buy", "item": 121, "receipt": "cancelled"},
