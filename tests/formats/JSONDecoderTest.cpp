@@ -325,6 +325,39 @@ TEST(JSONDecoder, ValuesHaveTheRuntimesTypes) {
     EXPECT_TRUE(std::isnan(JSON::decode("NaN", false).toNumber()));
 }
 
+// Decoders of one thread pass their working lists on: each text decodes as
+// it would alone, after long and short keys, deep levels and a failed text.
+TEST(JSONDecoder, EachTextDecodesAloneAfterTheDecodersBeforeIt) {
+    const std::vector<std::pair<std::string, std::string>> texts = {
+        {R"({"a key longer than sixteen bytes":[1,{"another long key, at level two":2}],"b":3})",
+         R"({"a key longer than sixteen bytes":[1,{"another long key, at level two":2}],"b":3})"},
+        {R"({"k":1,"l":{"m":[{"n":"o"}]}})", R"({"k":1,"l":{"m":[{"n":"o"}]}})"},
+        {R"({"x":[1,2,{"y":[3,{"z":)", ""},
+        {R"([{"p":1},{"p":2,"q":3},[],{}])", R"([{"p":1},{"p":2,"q":3},[],{}])"},
+        {nestedObjects(40), nestedObjects(40)},
+        {R"({"dup":1,"dup":2,"e":")" + std::string(5000, 'e') + R"(\"e"})",
+         R"({"dup":2,"e":")" + std::string(5000, 'e') + R"(\"e"})"},
+        {R"({"b":3})", R"({"b":3})"},
+    };
+    for (int round = 0; round < 2; ++round) {
+        for (const auto& [text, expected] : texts) {
+            const Outcome outcome = decodeOutcome(text, true);
+            if (expected.empty()) {
+                EXPECT_TRUE(outcome.isError) << text;
+                continue;
+            }
+            EXPECT_FALSE(outcome.isError) << text << ": " << outcome.message;
+            EXPECT_EQ(outcome.json, expected) << text;
+        }
+    }
+    std::string wide = "[";
+    for (int i = 0; i < 10000; ++i)
+        wide += std::to_string(i) + ",";
+    wide += "-1]";
+    EXPECT_EQ(JSON::decode(wide).as<rt::Array>()->items().size(), 10001u);
+    EXPECT_EQ(roundTrip(R"({"after":[true]})", true), R"({"after":[true]})");
+}
+
 TEST(JSONTokenizer, UnescapesOnRequest) {
     formats::json::JSONTokenizer tokenizer("", true);
     EXPECT_EQ(tokenizer.unescapeString(R"(a\nb\"c\\d\/e\q\u0041\uD83D\uDE00)"),

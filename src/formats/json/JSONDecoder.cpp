@@ -9,7 +9,41 @@
 
 namespace formats::json {
 
-JSONDecoder::JSONDecoder(std::string_view s, bool strict) : m_Strict(strict), m_Tokenizer(s, strict) {
+namespace {
+
+// Lists longer than this are not kept for the next decoder.
+constexpr size_t kJsonKeptLevelValues = 4096;
+
+} // namespace
+
+std::unique_ptr<JSONDecoder::Levels>& JSONDecoder::keptLevels() {
+    thread_local std::unique_ptr<Levels> t_Kept;
+    return t_Kept;
+}
+
+JSONDecoder::Level& JSONDecoder::level() {
+    if (m_Levels->size() < static_cast<size_t>(m_Depth))
+        m_Levels->resize(static_cast<size_t>(m_Depth));
+    return (*m_Levels)[static_cast<size_t>(m_Depth) - 1];
+}
+
+JSONDecoder::~JSONDecoder() {
+    for (Level& each : *m_Levels) {
+        each.values.clear();
+        if (each.values.capacity() > kJsonKeptLevelValues)
+            std::vector<rt::Value>().swap(each.values);
+        if (each.keys.size() > kJsonKeptLevelValues)
+            each.keys.resize(kJsonKeptLevelValues);
+    }
+    std::unique_ptr<Levels>& kept = keptLevels();
+    if (!kept)
+        kept = std::move(m_Levels);
+}
+
+JSONDecoder::JSONDecoder(std::string_view s, bool strict)
+    : m_Strict(strict), m_Tokenizer(s, strict), m_Levels(std::move(keptLevels())) {
+    if (!m_Levels)
+        m_Levels = std::make_unique<Levels>();
     if (s.size() / 2 > kMaxElements)
         checkElementCount(s);
     nextToken();
@@ -121,9 +155,7 @@ rt::Value JSONDecoder::parseArray() {
         --m_Depth;
         return rt::Value(std::move(array));
     }
-    if (m_ArrayScratch.size() < static_cast<size_t>(m_Depth))
-        m_ArrayScratch.resize(static_cast<size_t>(m_Depth));
-    std::vector<rt::Value>& items = m_ArrayScratch[static_cast<size_t>(m_Depth) - 1];
+    std::vector<rt::Value>& items = level().values;
     items.clear();
     while (true) {
         items.push_back(parseValue());
@@ -161,21 +193,26 @@ rt::Value JSONDecoder::parseObject() {
         --m_Depth;
         return rt::Value(std::move(object));
     }
-    if (m_ObjectScratch.size() < static_cast<size_t>(m_Depth))
-        m_ObjectScratch.resize(static_cast<size_t>(m_Depth));
-    std::vector<std::pair<std::string, rt::Value>>& members = m_ObjectScratch[static_cast<size_t>(m_Depth) - 1];
-    members.clear();
+    Level& here = level();
+    std::vector<rt::Value>& values = here.values;
+    std::vector<std::string>& keys = here.keys;
+    values.clear();
+    size_t count = 0;
     while (true) {
         checkValidToken();
         if (m_Token->type() != JSONTokenType::STRING)
             m_Tokenizer.parseError("Expecting string but found " + m_Token->text());
-        std::string key = m_Token->takeString();
+        // Copied into a kept string: the token keeps its buffer for the next string.
+        if (count == keys.size())
+            keys.emplace_back(m_Token->stringBuffer());
+        else
+            keys[count].assign(m_Token->stringBuffer());
+        ++count;
         nextValidToken();
         if (m_Token->type() != JSONTokenType::COLON)
             m_Tokenizer.parseError("Expecting : but found " + m_Token->text());
         nextToken();
-        rt::Value value = parseValue();
-        members.emplace_back(std::move(key), std::move(value));
+        values.push_back(parseValue());
         nextValidToken();
         if (m_Token->type() == JSONTokenType::RIGHT_BRACE)
             break;
@@ -191,10 +228,10 @@ rt::Value JSONDecoder::parseObject() {
     // A plain object: its members go straight to the dynamic members, in
     // order; a repeated key keeps its first place and takes the last value.
     rt::PropertyMap& target = object->dynamicMembers();
-    target.reserve(members.size());
-    for (auto& [key, value] : members)
-        target.set(key, std::move(value));
-    members.clear();
+    target.reserve(count);
+    for (size_t index = 0; index < count; ++index)
+        target.set(keys[index], std::move(values[index]));
+    values.clear();
     --m_Depth;
     return rt::Value(std::move(object));
 }

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <deque>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -30,6 +31,9 @@ public:
     static constexpr size_t kMaxElements = 1000000;
 
     JSONDecoder(std::string_view s, bool strict);
+    ~JSONDecoder();
+    JSONDecoder(const JSONDecoder&) = delete;
+    JSONDecoder& operator=(const JSONDecoder&) = delete;
 
     const rt::Value& getValue() const { return m_Value; }
 
@@ -52,12 +56,21 @@ private:
     JSONTokenizer m_Tokenizer;
     JSONToken* m_Token = nullptr;
     int m_Depth = 0;
-    // Elements of the arrays being read, one list per nesting level, reused
-    // so that each array gets its storage in one allocation of the final size.
-    std::deque<std::vector<rt::Value>> m_ArrayScratch;
-    // The same for the members of the objects being read: each object's
-    // members are stored in one allocation of the final size.
-    std::deque<std::vector<std::pair<std::string, rt::Value>>> m_ObjectScratch;
+    // What the arrays and objects being read hold so far, one level per
+    // nesting depth, so that each gets its storage in one allocation of the
+    // final size. The keys' strings stay (cleared, with their buffers) for the
+    // next object of the level. The levels pass from one decoder of the
+    // thread to the next.
+    struct Level {
+        std::vector<rt::Value> values;
+        std::vector<std::string> keys;
+    };
+    using Levels = std::deque<Level>;
+    static std::unique_ptr<Levels>& keptLevels();
+    // The level of the current depth.
+    Level& level();
+
+    std::unique_ptr<Levels> m_Levels;
 };
 
 } // namespace formats::json

@@ -6,6 +6,8 @@
 #include "rt/lang/Utf16.h"
 
 #include <charconv>
+#include <cstdint>
+#include <cstring>
 #include <cmath>
 
 namespace formats::json {
@@ -41,6 +43,18 @@ void appendCodeUnit(std::string& out, char32_t unit) {
 // U+FFFD, by the rule the runtime applies to all text it reads from bytes.
 std::string validUtf8(std::string_view text) {
     return rt::ByteArray::textFromUtf8(reinterpret_cast<const uint8_t*>(text.data()), text.size());
+}
+
+// Whether any of the eight bytes at p is a quote, a backslash, a control
+// character or not ASCII: the bytes that end a string's plain run.
+bool hasSpecialByte(const char* p) {
+    uint64_t word;
+    std::memcpy(&word, p, sizeof word);
+    constexpr uint64_t kOnes = 0x0101010101010101ull;
+    constexpr uint64_t kHigh = 0x8080808080808080ull;
+    const auto hasZero = [](uint64_t x) { return (x - kOnes) & ~x & kHigh; };
+    const uint64_t belowSpace = (word - kOnes * 0x20) & ~word & kHigh;
+    return ((belowSpace | hasZero(word ^ (kOnes * '"')) | hasZero(word ^ (kOnes * '\\')) | (word & kHigh)) != 0);
 }
 
 bool containsNonAscii(std::string_view text) {
@@ -165,6 +179,9 @@ JSONToken* JSONTokenizer::readString() {
     bool hasNonAscii = false;
     const char* p = start;
     while (true) {
+        // Eight plain bytes at a time (no quote, backslash, control or non-ASCII byte).
+        while (end - p >= 8 && !hasSpecialByte(p))
+            p += 8;
         if (p >= end)
             parseError("Unterminated string literal");
         auto c = static_cast<unsigned char>(*p);
@@ -419,11 +436,12 @@ JSONToken* JSONTokenizer::finishNumber(const char* begin, const char* end, bool 
 // ---- ignored text -------------------------------------------------------------
 
 void JSONTokenizer::skipIgnoredSlow() {
+    // White space, then a comment and the white space after it, while comments follow.
     while (true) {
-        bool hasMoved = skipWhite();
-        hasMoved = skipComment() || hasMoved;
-        if (!hasMoved)
+        skipWhite();
+        if (m_Ch != '/')
             return;
+        skipComment();
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/util/MathUtils.h"
 #include "game/battle/BattleAttackInfo.h"
+#include "game/battle/BattleGrid.h"
 #include "game/battle/BattleEntity.h"
 #include "game/battle/BattleTreasure.h"
 #include "game/battle/IBattleAttacker.h"
@@ -17,6 +18,9 @@ namespace game::battle {
 BattleAI::BattleAI(TimeActiveSimulation* simulation, int32_t mySide, int32_t enemySide)
     : m_Simulation(simulation), m_MySide(mySide), m_EnemySide(enemySide) {
     BattleAI::setDifficulty(kDifficultyMedium);
+    // Every attacker of a side against every beast and chest of the other: a
+    // think step ranks them without growing the list.
+    m_AttackResults.reserve(static_cast<size_t>(BattleGrid::kMaxSideCount) * (BattleGrid::kMaxSideCount + 3));
 }
 
 BattleAI::~BattleAI() = default;
@@ -47,8 +51,8 @@ int32_t BattleAI::getTime(int32_t ticks) {
     return static_cast<int32_t>(std::clamp(std::trunc(scaled), double{INT32_MIN}, double{INT32_MAX}));
 }
 
-std::vector<IBattleAttacker*> BattleAI::readyAttackers() const {
-    std::vector<IBattleAttacker*> ready;
+AttackerRoster BattleAI::readyAttackers() const {
+    AttackerRoster ready;
     const int32_t now = m_Simulation->getBattleTime();
     for (IBattleAttacker* attacker : m_Simulation->getAttackers(m_MySide)) {
         if (attacker->isAttackReady(now))
@@ -77,13 +81,14 @@ void BattleAI::update() {
     adjustActionTime(kTimeThink);
     if (engine::MathUtils::random() > kForgetChance)
         return;
-    const std::vector<IBattleAttacker*> attackers = readyAttackers();
+    const AttackerRoster attackers = readyAttackers();
     if (attackers.empty())
         return;
-    const std::vector<IBattleTarget*> targets = m_Simulation->getTargets(m_EnemySide);
-    auto info = getAttacker(attackers, targets);
+    const TargetRoster targets = m_Simulation->getTargets(m_EnemySide);
+    const Targets targetSpan(targets.begin(), targets.size());
+    auto info = getAttacker(Attackers(attackers.begin(), attackers.size()), targetSpan);
     if (!info->getDefender())
-        getDefender(*info, targets);
+        getDefender(*info, targetSpan);
     if (info->getAttacker() && info->getDefender()) {
         info->m_AttackTime = now + getTime(kTimeAttack);
         m_PendingAttack = std::move(info);
@@ -91,14 +96,13 @@ void BattleAI::update() {
     }
 }
 
-std::shared_ptr<BattleAttackInfo> BattleAI::getAttacker(const std::vector<IBattleAttacker*>& attackers,
-                                                        const std::vector<IBattleTarget*>& targets) {
-    auto info = std::make_shared<BattleAttackInfo>(m_Simulation);
+std::shared_ptr<BattleAttackInfo> BattleAI::getAttacker(Attackers attackers, Targets targets) {
+    auto info = makeBattleShared<BattleAttackInfo>(m_Simulation);
     smartAttack(*info, attackers, targets);
     return info;
 }
 
-void BattleAI::getDefender(BattleAttackInfo& info, const std::vector<IBattleTarget*>& targets) {
+void BattleAI::getDefender(BattleAttackInfo& info, Targets targets) {
     if (targets.empty()) {
         info.setDefender(nullptr);
         return;
@@ -113,13 +117,18 @@ void BattleAI::initAttackResults() {
 }
 
 void BattleAI::sortOnScore() {
-    // Stable, so that equal scores keep the attacker-then-target order on every run.
-    std::stable_sort(m_AttackResults.begin(), m_AttackResults.end(),
-                     [](const AttackResult& a, const AttackResult& b) { return a.m_Score < b.m_Score; });
+    // Stable, so that equal scores keep the attacker-then-target order on every
+    // run; an insertion sort of the few results, which needs no buffer.
+    for (size_t i = 1; i < m_AttackResults.size(); ++i) {
+        const AttackResult moving = m_AttackResults[i];
+        size_t at = i;
+        for (; at > 0 && moving.m_Score < m_AttackResults[at - 1].m_Score; --at)
+            m_AttackResults[at] = m_AttackResults[at - 1];
+        m_AttackResults[at] = moving;
+    }
 }
 
-void BattleAI::smartAttack(BattleAttackInfo& info, const std::vector<IBattleAttacker*>& attackers,
-                           const std::vector<IBattleTarget*>& targets) {
+void BattleAI::smartAttack(BattleAttackInfo& info, Attackers attackers, Targets targets) {
     initAttackResults();
     const bool allChests = std::all_of(targets.begin(), targets.end(),
                                        [](IBattleTarget* target) { return target->entity().isTreasure(); });

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "game/battle/BattleRoster.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 namespace game::battle {
@@ -48,7 +51,7 @@ public:
     virtual int32_t getTime(int32_t ticks);
     // One think step.
     virtual void update();
-    virtual std::vector<IBattleAttacker*> readyAttackers() const;
+    virtual AttackerRoster readyAttackers() const;
     // The index that the difficulty's band of a ranking of count (ascending) picks.
     size_t rankIndex(size_t count);
     int32_t getNextActionTime() const { return m_NextActionTime; }
@@ -61,13 +64,14 @@ protected:
         double m_Score = 0;
     };
 
-    std::shared_ptr<BattleAttackInfo> getAttacker(const std::vector<IBattleAttacker*>& attackers,
-                                                  const std::vector<IBattleTarget*>& targets);
-    void getDefender(BattleAttackInfo& info, const std::vector<IBattleTarget*>& targets);
+    using Attackers = std::span<IBattleAttacker* const>;
+    using Targets = std::span<IBattleTarget* const>;
+
+    std::shared_ptr<BattleAttackInfo> getAttacker(Attackers attackers, Targets targets);
+    void getDefender(BattleAttackInfo& info, Targets targets);
     void initAttackResults();
     void sortOnScore();
-    void smartAttack(BattleAttackInfo& info, const std::vector<IBattleAttacker*>& attackers,
-                     const std::vector<IBattleTarget*>& targets);
+    void smartAttack(BattleAttackInfo& info, Attackers attackers, Targets targets);
     double attackToScore(IBattleAttacker* attacker, IBattleTarget* target);
     const AttackResult* getAttackResult();
     const AttackResult* getTreasureResult() const;

@@ -130,7 +130,7 @@ void BattleAttackInfo::applyAttack() {
 // ---- triggered skills ----
 
 void BattleAttackInfo::createSkill(const std::shared_ptr<engine::vo::MonsterSkillVO>& skill, BattleEntity& owner) {
-    auto battleSkill = std::make_shared<BattleSkill>(m_Simulation);
+    auto battleSkill = makeBattleShared<BattleSkill>(m_Simulation);
     battleSkill->init(skill, owner.shared_from_this());
     battleSkill->setAttack(shared_from_this());
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/battle/BattleArena.h"
 #include "game/battle/BattleSkillTable.h"
 
 #include <cstdint>
@@ -58,7 +59,8 @@ public:
     void checkPostAllyDefendSkill();
     bool isCalculated() const { return m_Calculated; }
     double rawBaseDamage() const { return m_BaseDamage; }
-    const std::vector<std::shared_ptr<BattleSkill>>& pendingSkills() const { return m_PendingSkills; }
+    using SkillList = std::vector<std::shared_ptr<BattleSkill>, BattleAllocator<std::shared_ptr<BattleSkill>>>;
+    const SkillList& pendingSkills() const { return m_PendingSkills; }
 
     // While queued: the tick after which it is fired; in flight: after which it lands.
     int32_t m_AttackTime = 0;
@@ -77,7 +79,7 @@ private:
     std::shared_ptr<BattleEntity> m_Defender;
     IBattleTarget* m_DefenderTarget = nullptr;
     double m_BaseDamage;
-    std::vector<std::shared_ptr<BattleSkill>> m_PendingSkills;
+    SkillList m_PendingSkills;
     bool m_Calculated = false;
 };
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/battle/BattleArena.h"
 #include "game/battle/BattleSkillTable.h"
 #include "game/battle/IBattleEntity.h"
 #include "rt/Forward.h"
@@ -75,7 +76,9 @@ public:
     // ---- skill cooldowns, by skill id ----
     virtual void setSkillCooldown(int32_t id, int32_t ticks);
     virtual bool skillCooldownReady(int32_t id) const;
-    const std::map<int32_t, int32_t>& skillCooldowns() const { return m_SkillCooldown; }
+    using CooldownMap = std::map<int32_t, int32_t, std::less<int32_t>, BattleAllocator<std::pair<const int32_t, int32_t>>>;
+    using EffectList = std::vector<EffectPtr, BattleAllocator<EffectPtr>>;
+    const CooldownMap& skillCooldowns() const { return m_SkillCooldown; }
 
     bool isActive() const override { return m_Active; }
     // The plain object a battle record stores; null at this level.
@@ -109,7 +112,7 @@ public:
     // Takes the effect out when held; nothing otherwise.
     virtual void removeStatus(const EffectPtr& effect);
     bool canHaveStatusEffect() const override { return isActive(); }
-    const std::vector<EffectPtr>& statusEffects() const { return m_StatusEffects; }
+    const EffectList& statusEffects() const { return m_StatusEffects; }
 
 protected:
     // The entity's own skills by trigger; null when none count.
@@ -135,9 +138,9 @@ private:
     BattleSide* m_Board = nullptr;
     std::optional<SkillList> m_BonusSkills;
     SkillTable m_BonusTable;
-    std::vector<EffectPtr> m_StatusEffects;
+    EffectList m_StatusEffects;
     // Ordered so that the battle's state reads the same on every run.
-    std::map<int32_t, int32_t> m_SkillCooldown;
+    CooldownMap m_SkillCooldown;
 
     friend class BattleSide;
 };

@@ -15,6 +15,7 @@
 #include "generated/io2/ItemSaveData.h"
 #include "rt/lang/Array.h"
 #include "rt/lang/Num.h"
+#include "rt/lang/ObjectCast.h"
 #include "rt/lang/Value.h"
 #include "rt/lang/Vector.h"
 
@@ -27,12 +28,13 @@ namespace {
 
 using MM = managers::MonsterManager;
 
-std::vector<rt::Value> battleItemEntries(const rt::Value& list) {
-    if (const auto vector = list.as<rt::VectorObject>())
-        return vector->items();
-    if (const auto array = list.as<rt::Array>())
-        return array->items();
-    return {};
+// The entries of a list of the definition, read in place (null for no list).
+const std::vector<rt::Value>* battleItemEntries(const rt::Value& list) {
+    if (const auto* vector = rt::objectCast<rt::VectorObject>(list))
+        return &vector->items();
+    if (const auto* array = rt::objectCast<rt::Array>(list))
+        return &array->items();
+    return nullptr;
 }
 
 } // namespace
@@ -69,11 +71,11 @@ std::shared_ptr<engine::vo::BattleItemUpgradeVO> BattleItem::upgradeInfo() const
     const auto tag = BattleServices::get().getLootTag(m_ItemId);
     if (!tag)
         return nullptr;
-    const std::vector<rt::Value> entries = battleItemEntries(tag->battleUpgradeInfo);
-    if (entries.empty())
+    const std::vector<rt::Value>* entries = battleItemEntries(tag->battleUpgradeInfo);
+    if (!entries || entries->empty())
         return nullptr;
-    const size_t index = std::min(static_cast<size_t>(std::max(m_ItemLevel, 0)), entries.size() - 1);
-    return entries[index].as<engine::vo::BattleItemUpgradeVO>();
+    const size_t index = std::min(static_cast<size_t>(std::max(m_ItemLevel, 0)), entries->size() - 1);
+    return (*entries)[index].as<engine::vo::BattleItemUpgradeVO>();
 }
 
 std::shared_ptr<engine::vo::MonsterSkillVO> BattleItem::getSkill() const {

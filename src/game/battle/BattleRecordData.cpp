@@ -11,6 +11,7 @@
 #include "rt/lang/Value.h"
 #include "rt/lang/Vector.h"
 
+#include <algorithm>
 #include <exception>
 
 namespace game::battle {
@@ -119,7 +120,7 @@ BattleRecordData::BattleRecordData()
 
 BattleRecordData::~BattleRecordData() = default;
 
-void BattleRecordData::setEntities(const std::vector<std::shared_ptr<BattleEntity>>& entities) {
+void BattleRecordData::setEntities(const BattleEntityList& entities) {
     for (const auto& entity : entities) {
         if (!entity)
             continue;
@@ -151,7 +152,7 @@ void BattleRecordData::setStartActions(const std::optional<StartActionList>& act
 
 void BattleRecordData::addMove(int32_t attackerSide, int32_t attackerPos, int32_t defenderSide, int32_t defenderPos,
                                int32_t time) {
-    auto move = std::make_shared<BattlePlayerMove>();
+    auto move = makeBattleShared<BattlePlayerMove>();
     move->m_AttackerSide = attackerSide;
     move->m_AttackerPos = attackerPos;
     move->m_DefenderSide = defenderSide;
@@ -159,6 +160,11 @@ void BattleRecordData::addMove(int32_t attackerSide, int32_t attackerPos, int32_
     move->m_Time = time;
     if (const auto list = m_Attacks.as<rt::VectorObject>())
         list->push(rt::Value(move));
+}
+
+void BattleRecordData::reserveMoves(size_t count) {
+    if (const auto list = m_Attacks.as<rt::VectorObject>())
+        list->items().reserve(std::min(count, kMaxMoves));
 }
 
 void BattleRecordData::addItem(int32_t itemId, int32_t itemUpgrade, int32_t targetSide, int32_t targetPos,

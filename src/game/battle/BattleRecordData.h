@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/battle/BattleArena.h"
 #include "rt/lang/ClassRegistry.h"
 #include "rt/lang/Object.h"
 
@@ -89,10 +90,12 @@ public:
 
     // Side-1 beasts to the player list, side-2 beasts to the enemy list, each
     // at its position as its plain object.
-    void setEntities(const std::vector<std::shared_ptr<BattleEntity>>& entities);
+    void setEntities(const BattleEntityList& entities);
     void setStartActions(const std::optional<StartActionList>& actions);
     void addMove(int32_t attackerSide, int32_t attackerPos, int32_t defenderSide, int32_t defenderPos,
                  int32_t time);
+    // Room for count moves in all (at most kMaxMoves), made before a battle's ticks.
+    void reserveMoves(size_t count);
     void addItem(int32_t itemId, int32_t itemUpgrade, int32_t targetSide, int32_t targetPos, int32_t time);
     // Six entries: the beast of each position rebuilt (options passed to the
     // monster), null where none stands or the beast cannot be built.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/battle/BattleArena.h"
 #include "game/battle/BattleRoster.h"
 
 #include <array>
@@ -24,7 +25,7 @@ class IBattleTarget;
 class BattleSide {
 public:
     using EntityPtr = std::shared_ptr<BattleEntity>;
-    using EntityList = std::vector<EntityPtr>;
+    using EntityList = BattleEntityList;
 
     BattleSide() = default;
     BattleSide(const BattleSide&) = delete;

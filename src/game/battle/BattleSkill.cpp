@@ -31,7 +31,7 @@ namespace {
 
 using MM = managers::MonsterManager;
 using Action = engine::vo::SkillActionVO;
-using EntityList = std::vector<std::shared_ptr<BattleEntity>>;
+using EntityList = BattleEntityList;
 
 template <typename T> const T* battleSkillItem(const rt::Value& item) {
     return rt::objectCast<T>(item);
@@ -244,10 +244,10 @@ void BattleSkill::applySkill() {
     applyCooldown();
     if (!m_Skill->m_Actions)
         return;
-    // A copy of the list: an action may run skills that read the definition.
-    const auto actions = m_Skill->m_Actions->items();
-    for (const rt::Value& item : actions) {
-        if (const auto* action = battleSkillItem<Action>(item))
+    // Held and walked by index: an action may run skills that read the definition.
+    const std::shared_ptr<rt::VectorObject> actions = m_Skill->m_Actions;
+    for (size_t index = 0; index < actions->items().size(); ++index) {
+        if (const auto* action = battleSkillItem<Action>(actions->items()[index]))
             applySkillAction(*action);
     }
 }
@@ -301,19 +301,19 @@ void BattleSkill::applySkillAction(const Action& action) {
     const int32_t position = anchor->getPosition();
     const std::string& word = action.m_Type;
 
-    const auto forEach = [](const EntityList& list, const std::function<void(BattleEntity&)>& act) {
+    const auto forEach = [](const EntityList& list, const auto& act) {
         for (const auto& entity : list) {
             if (entity)
                 act(*entity);
         }
     };
-    const auto byShape = [&](bool activeOnly, const std::function<void(BattleEntity&)>& act) {
+    const auto byShape = [&](bool activeOnly, const auto& act) {
         const auto list = activeOnly ? simulation.getActiveEntitiesByShape(side, position, action.m_ShapeId)
                                      : simulation.getEntitiesByShape(side, position, action.m_ShapeId);
         if (list)
             forEach(*list, act);
     };
-    const auto byPositions = [&](const std::function<void(BattleEntity&)>& act) {
+    const auto byPositions = [&](const auto& act) {
         EntityList found;
         for (const int32_t at : action.m_Positions->items()) {
             if (auto entity = simulation.getEntityPtr(side, at))
@@ -321,7 +321,7 @@ void BattleSkill::applySkillAction(const Action& action) {
         }
         forEach(found, act);
     };
-    const auto byRandom = [&](EntityList candidates, const std::function<void(BattleEntity&)>& act) {
+    const auto byRandom = [&](EntityList candidates, const auto& act) {
         int32_t picks = 0;
         while (picks < action.m_RandomCount && !candidates.empty()) {
             const auto index = static_cast<size_t>(std::floor(simulation.getRandom() * candidates.size()));
@@ -332,15 +332,15 @@ void BattleSkill::applySkillAction(const Action& action) {
         }
     };
     // The positions when the action lists them, else the anchor alone.
-    const auto byPositionsOrAnchor = [&](const std::function<void(BattleEntity&)>& act) {
+    const auto byPositionsOrAnchor = [&](const auto& act) {
         if (action.m_Positions)
             byPositions(act);
         else
             act(*anchor);
     };
     // A random pick among the entities of the list that pass the test.
-    const auto byRandomWhere = [&](const EntityList& list, const std::function<bool(BattleEntity&)>& test,
-                                   const std::function<void(BattleEntity&)>& act) {
+    const auto byRandomWhere = [&](const EntityList& list, const auto& test,
+                                   const auto& act) {
         EntityList candidates;
         for (const auto& entity : list) {
             if (test(*entity))
@@ -348,7 +348,7 @@ void BattleSkill::applySkillAction(const Action& action) {
         }
         byRandom(std::move(candidates), act);
     };
-    const auto byElement = [&](const std::function<void(BattleEntity&)>& act) {
+    const auto byElement = [&](const auto& act) {
         EntityList found;
         for (const auto& monster : simulation.getMonstersByElement(side, action.m_GroupElementId))
             found.push_back(monster);

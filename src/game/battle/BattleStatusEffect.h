@@ -1,5 +1,7 @@
 #pragma once
 
+#include "game/battle/BattleArena.h"
+
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -74,8 +76,8 @@ private:
     std::shared_ptr<engine::vo::MonsterStatusVO> m_Tag;
     // The definition's actions, sorted once by what asks for them (the
     // holder asks every tick); in list order within each kind.
-    std::vector<const Action*> m_StatChanges;
-    std::vector<const Action*> m_PerTurnDamages;
+    std::vector<const Action*, BattleAllocator<const Action*>> m_StatChanges;
+    std::vector<const Action*, BattleAllocator<const Action*>> m_PerTurnDamages;
     const Action* m_DamagePerTime = nullptr;
     const Action* m_HealPerTime = nullptr;
     double m_SpeedInc = 1;

@@ -83,6 +83,12 @@ void PlayerControlledSimulation::startBattle() {
         return;
     TimeActiveSimulation::startBattle();
     m_Record->setEntities(getEntities(BattleGrid::kSideAll));
+    // Room for the moves of a battle of the usual length, each beast
+    // attacking at its interval, so that recording one takes no memory.
+    size_t moves = 0;
+    for (IBattleAttacker* attacker : getAttackers(BattleGrid::kSideAll))
+        moves += static_cast<size_t>(kRecordReserveTicks / std::max(attacker->getSpeed(), 1)) + 1;
+    m_Record->reserveMoves(moves);
     const auto& actions = getStartActions();
     if (actions)
         m_Record->setStartActions(*actions);

@@ -23,6 +23,10 @@ class PlayerAI;
 // the next tick.
 class PlayerControlledSimulation : public TimeActiveSimulation {
 public:
+    // The record has room for the moves of this many ticks (a battle's usual
+    // length is at most a minute and a half).
+    static constexpr int32_t kRecordReserveTicks = 2700;
+
     explicit PlayerControlledSimulation(int32_t backgroundId = 0);
     ~PlayerControlledSimulation() override;
 

@@ -92,6 +92,9 @@ bool ReplayDriver::prepare(std::string& reason, const rt::Value& monsterOptions)
     std::stable_sort(m_Moves.begin(), m_Moves.end(),
                      [](const auto& a, const auto& b) { return a->m_Time < b->m_Time; });
     std::stable_sort(m_Uses.begin(), m_Uses.end(), [](const auto& a, const auto& b) { return a->m_Time < b->m_Time; });
+    m_UseItems.clear();
+    for (const auto& use : m_Uses)
+        m_UseItems.push_back(BattleItem::itemFromItemInfo(use->m_ItemId, use->m_ItemUpgrade));
     m_MoveCursor = 0;
     m_UseCursor = 0;
     return true;
@@ -147,7 +150,8 @@ void ReplayDriver::proccessFrame() {
     while (m_UseCursor < m_Uses.size() && m_Uses[m_UseCursor]->m_Time < now)
         ++m_UseCursor;
     while (m_UseCursor < m_Uses.size() && m_Uses[m_UseCursor]->m_Time == now) {
-        const BattlePlayerItem& use = *m_Uses[m_UseCursor++];
+        const size_t index = m_UseCursor++;
+        const BattlePlayerItem& use = *m_Uses[index];
         auto entity = m_Simulation->getEntityPtr(use.m_TargetSide, use.m_TargetPos);
         if (!entity) {
             ++m_Skipped;
@@ -156,7 +160,7 @@ void ReplayDriver::proccessFrame() {
                                                    ": item use skipped");
             continue;
         }
-        m_Simulation->useItem(BattleItem::itemFromItemInfo(use.m_ItemId, use.m_ItemUpgrade), entity);
+        m_Simulation->useItem(m_UseItems[index], entity);
     }
     // A record built in code skips toRecord's check: the replay ends at the cap all the same.
     if (now >= std::min(m_Record->m_EndTime, BattleRecordData::kMaxEndTicks))

@@ -14,6 +14,7 @@ class Monster;
 
 namespace game::battle {
 
+class BattleItem;
 class BattlePlayerItem;
 class BattlePlayerMove;
 class BattleRecordData;
@@ -59,6 +60,8 @@ private:
     // Sorted stably by tick once; cursors walk them as the ticks pass.
     std::vector<std::shared_ptr<BattlePlayerMove>> m_Moves;
     std::vector<std::shared_ptr<BattlePlayerItem>> m_Uses;
+    // The item of each use, made with the lists rather than in its tick.
+    std::vector<std::shared_ptr<BattleItem>> m_UseItems;
     size_t m_MoveCursor = 0;
     size_t m_UseCursor = 0;
     size_t m_Skipped = 0;

@@ -345,9 +345,8 @@ std::optional<SimulationLayout::EntityList> SimulationLayout::getActiveEntitiesB
     return entitiesByShape(side, position, shapeId, true);
 }
 
-std::vector<std::shared_ptr<BattleMonster>> SimulationLayout::getMonstersByElement(int32_t sideNumber,
-                                                                                   int32_t elementId) const {
-    std::vector<std::shared_ptr<BattleMonster>> list;
+SimulationLayout::MonsterList SimulationLayout::getMonstersByElement(int32_t sideNumber, int32_t elementId) const {
+    MonsterList list;
     BattleSide* side = getBattleSide(sideNumber);
     if (!side) {
         knownSide(sideNumber, false);
@@ -420,7 +419,7 @@ std::shared_ptr<BattleStatusEffect> SimulationLayout::applyStatusEffect(BattleEn
     auto status = managers::MonsterManager::getStatus(statusId);
     if (!status)
         return nullptr;
-    auto effect = std::make_shared<BattleStatusEffect>(std::move(status));
+    auto effect = makeBattleShared<BattleStatusEffect>(std::move(status));
     entity->newStatusEffect(effect);
     dispatchBattleEvent(BattleEventType::ApplyStatus, [&](BattleEvent& event) { event.m_Status = effect; });
     return effect;

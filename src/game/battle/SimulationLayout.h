@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/battle/BattleArena.h"
 #include "game/battle/BattleEvent.h"
 #include "game/battle/BattleRoster.h"
 #include "gpu2d/events/EventDispatcher.h"
@@ -38,7 +39,7 @@ class IBattleTarget;
 class SimulationLayout : public gpu2d::events::EventDispatcher {
 public:
     using EntityPtr = std::shared_ptr<BattleEntity>;
-    using EntityList = std::vector<EntityPtr>;
+    using EntityList = BattleEntityList;
 
     static constexpr std::array<double, 4> kDamageFalloff = {1, 0.25, 0.15, 0.05};
 
@@ -66,7 +67,8 @@ public:
     // Null when the shape is unknown or covers nothing.
     std::optional<EntityList> getActiveEntitiesByShape(int32_t side, int32_t position, int32_t shapeId) const;
     std::optional<EntityList> getEntitiesByShape(int32_t side, int32_t position, int32_t shapeId) const;
-    std::vector<std::shared_ptr<BattleMonster>> getMonstersByElement(int32_t side, int32_t elementId) const;
+    using MonsterList = std::vector<std::shared_ptr<BattleMonster>, BattleAllocator<std::shared_ptr<BattleMonster>>>;
+    MonsterList getMonstersByElement(int32_t side, int32_t elementId) const;
     BattleEntity* getEntity(int32_t side, int32_t position) const;
     EntityPtr getEntityPtr(int32_t side, int32_t position) const;
     BattleEntity* getActiveEntity(int32_t side, int32_t position) const;

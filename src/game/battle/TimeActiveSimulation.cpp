@@ -53,7 +53,10 @@ const SimulationLayout::EntityPtr& timeActiveSameSideFriend(const SimulationLayo
 
 } // namespace
 
-TimeActiveSimulation::TimeActiveSimulation() = default;
+TimeActiveSimulation::TimeActiveSimulation() {
+    // Every beast and chest of both sides.
+    m_TimeSkillOwners.reserve(2 * (BattleGrid::kMaxSideCount + 3));
+}
 
 TimeActiveSimulation::~TimeActiveSimulation() = default;
 
@@ -234,6 +237,8 @@ void TimeActiveSimulation::startBattle() {
         return;
     m_Time = 0;
     m_Started = true;
+    // The ticks' attacks, skills and lists then find storage waiting.
+    BattleArena::reserve(kArenaReserveBytes, kArenaReserveBlocks);
     uint32_t seed = (getStartSeed() ^ kStartActionSeedSalt) % 2147483647u;
     m_StartActionSeed = seed == 0 ? 1 : seed;
     for (const EntityPtr& entity : getEntities(BattleGrid::kSideAll))
@@ -402,13 +407,13 @@ bool TimeActiveSimulation::startAttackWithCheck(IBattleAttacker* attacker, IBatt
     return true;
 }
 
-std::vector<TimeActiveSimulation::AttackPtr> TimeActiveSimulation::getAttackInfo(IBattleAttacker* attacker,
-                                                                                 IBattleTarget* target) {
+TimeActiveSimulation::AttackList TimeActiveSimulation::getAttackInfo(IBattleAttacker* attacker,
+                                                                    IBattleTarget* target) {
     if (!attacker || !target)
         throw rt::ReferenceError("TimeActiveSimulation: an attack needs an attacker and a target");
-    std::vector<AttackPtr> records;
+    AttackList records;
     const auto make = [&](IBattleTarget* defender, double factor) {
-        auto record = std::make_shared<BattleAttackInfo>(this);
+        auto record = makeBattleShared<BattleAttackInfo>(this);
         record->setAttacker(attacker);
         record->setDefender(defender);
         record->m_DamageMod = factor;
@@ -484,7 +489,7 @@ void TimeActiveSimulation::handleAttack(const AttackPtr& attack) {
 }
 
 void TimeActiveSimulation::startDamage(IBattleAttacker* attacker, IBattleTarget* target, double damage) {
-    auto record = std::make_shared<BattleAttackInfo>(this);
+    auto record = makeBattleShared<BattleAttackInfo>(this);
     record->setAttacker(attacker);
     record->setDefender(target);
     record->setDamage(damage);
@@ -524,7 +529,7 @@ std::shared_ptr<BattleStatusEffect> TimeActiveSimulation::applyStatusEffect(Batt
 
 void TimeActiveSimulation::evaluate(const std::shared_ptr<engine::vo::MonsterSkillVO>& skill, BattleEntity& owner,
                                     const EntityPtr& friendEntity, const EntityPtr& target) {
-    auto battleSkill = std::make_shared<BattleSkill>(this);
+    auto battleSkill = makeBattleShared<BattleSkill>(this);
     battleSkill->init(skill, owner.shared_from_this());
     battleSkill->setFriend(friendEntity);
     battleSkill->setTarget(target);
@@ -621,7 +626,7 @@ void TimeActiveSimulation::applyStatusSkills(BattleEntity& entity, const std::sh
     const EntityPtr holder = entity.shared_from_this();
     for (const EntityPtr& owner : getActiveEntities(BattleGrid::kSideAll)) {
         owner->forEachSkill(SkillTrigger::EntityStatus, [&](const TableSkill& entry) {
-            auto battleSkill = std::make_shared<BattleSkill>(this);
+            auto battleSkill = makeBattleShared<BattleSkill>(this);
             battleSkill->init(entry.skill, owner);
             battleSkill->setFriend(timeActiveSameSideFriend(holder, owner));
             battleSkill->setStatus(effect);

@@ -27,6 +27,7 @@ class BattleItem;
 class TimeActiveSimulation : public SimulationLayout {
 public:
     using AttackPtr = std::shared_ptr<BattleAttackInfo>;
+    using AttackList = std::vector<AttackPtr, BattleAllocator<AttackPtr>>;
     using StartActionPtr = std::shared_ptr<managers::vo::StartBattleActionVO>;
 
     static constexpr int32_t kSpeedLunarFrenzy = 3;
@@ -36,6 +37,10 @@ public:
     // Start actions pick from a generator of their own, seeded from the start
     // seed with this, so a replay places the same statuses and skills.
     static constexpr uint32_t kStartActionSeedSalt = 0x5BD1E995u;
+    // Blocks of the battle arena made ready at the start, of each size up to
+    // kArenaReserveBytes: more than a heavy tick holds at once.
+    static constexpr size_t kArenaReserveBytes = 256;
+    static constexpr size_t kArenaReserveBlocks = 64;
 
     TimeActiveSimulation();
     ~TimeActiveSimulation() override;
@@ -74,7 +79,7 @@ public:
     void startAttack(IBattleAttacker* attacker, IBattleTarget* target);
     // Fixed damage that lands at once, without flight or "kStartAttack".
     void startDamage(IBattleAttacker* attacker, IBattleTarget* target, double damage);
-    std::vector<AttackPtr> getAttackInfo(IBattleAttacker* attacker, IBattleTarget* target);
+    AttackList getAttackInfo(IBattleAttacker* attacker, IBattleTarget* target);
     bool applyHeal(IBattleTarget* target, double amount) override;
     bool applyRevive(IBattleTarget* target, double health) override;
     std::shared_ptr<BattleStatusEffect> applyStatusEffect(BattleEntity* entity, int32_t statusId) override;
@@ -95,9 +100,10 @@ public:
     virtual bool useItem(const ItemPtr& item, const EntityPtr& entity);
 
     // ---- state that the battle's transcript reads ----
-    const std::vector<AttackPtr>& pendingAttacks() const { return m_PendingAttacks; }
-    const std::vector<AttackPtr>& activeAttacks() const { return m_ActiveAttacks; }
-    const std::map<int32_t, int32_t>& itemCooldowns() const { return m_ItemCooldowns; }
+    const AttackList& pendingAttacks() const { return m_PendingAttacks; }
+    const AttackList& activeAttacks() const { return m_ActiveAttacks; }
+    using CooldownMap = std::map<int32_t, int32_t, std::less<int32_t>, BattleAllocator<std::pair<const int32_t, int32_t>>>;
+    const CooldownMap& itemCooldowns() const { return m_ItemCooldowns; }
     uint32_t startActionSeed() const { return m_StartActionSeed; }
 
 protected:
@@ -138,10 +144,10 @@ private:
     int32_t m_VictoryTime = 0;
     bool m_Ended = false;
     std::optional<std::vector<StartActionPtr>> m_StartActions;
-    std::vector<AttackPtr> m_PendingAttacks;
-    std::vector<AttackPtr> m_ActiveAttacks;
+    AttackList m_PendingAttacks;
+    AttackList m_ActiveAttacks;
     // Ordered so that the battle's state reads the same on every run.
-    std::map<int32_t, int32_t> m_ItemCooldowns;
+    CooldownMap m_ItemCooldowns;
     std::vector<ItemPtr> m_UsableItems;
     int32_t m_Speed = 1;
     int32_t m_LastSpeed = 1;

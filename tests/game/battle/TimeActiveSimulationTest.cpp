@@ -5,20 +5,28 @@
 #if VEX_HAVE_STANDIN
 
 #include "game/battle/TimeActiveSimulation.h"
+#include "contentc/SourceNotation.h"
 #include "engine/app/LocalizationManager.h"
 #include "engine/creatures/Monster.h"
 #include "engine/creatures/MonsterManager.h"
 #include "engine/defs/Defs.h"
+#include "engine/util/MathUtils.h"
+#include "engine/util/Rand.h"
 #include "engine/util/RandUtils.h"
 #include "game/battle/BattleAttackInfo.h"
 #include "game/battle/BattleEvent.h"
 #include "game/battle/BattleGrid.h"
+#include "game/battle/BattleItem.h"
 #include "game/battle/BattleMonster.h"
+#include "game/battle/BattleRecordData.h"
 #include "game/battle/BattleSide.h"
 #include "game/battle/BattleSkill.h"
 #include "game/battle/BattleStatusEffect.h"
 #include "game/battle/BattleTreasure.h"
 #include "game/battle/BattleTreasureSource.h"
+#include "game/battle/PlayerControlledSimulation.h"
+#include "game/battle/ReplayDriver.h"
+#include "game/utils/AllocationCount.h"
 #include "managers/combat/vo/StartBattleActionVO.h"
 #include "managers/session/DefsStartupSteps.h"
 #include "managers/session/EngineBindings.h"
@@ -33,6 +41,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -603,6 +614,192 @@ TEST_F(BattleSimTest, UnknownSidesAndPlacesFindNothing) {
     m_Simulation->setStartActions({empty});
     m_Simulation->startBattle();
     EXPECT_TRUE(owner->statusEffects().empty()) << "an action without ids is skipped";
+}
+
+// ---- six beasts a side of the bundled content, as the simulation bench fights them ----
+
+namespace {
+
+class BattleTickAllocationTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        rt::Log::setLevel(rt::LogLevel::Error);
+        managers::bindEngineServices();
+        vex::test::loadContentTable();
+        managers::LocalizationManager::init();
+        for (const managers::DefsStartupSteps::Step& step : managers::DefsStartupSteps::steps())
+            step.init();
+        BattleRecordData::init();
+        m_PreviousServices = BattleServices::install(m_Services);
+        m_PreviousRandom = engine::MathUtils::setRandomSource([rand = m_Rand] { return rand->random(); });
+    }
+
+    void TearDown() override {
+        engine::MathUtils::setRandomSource(std::move(m_PreviousRandom));
+        BattleServices::install(m_PreviousServices);
+        for (const auto& simulation : m_Simulations)
+            simulation->destroy();
+        m_Simulations.clear();
+        engine::Defs::current().reset();
+        managers::LocalizationManager::reset();
+        managers::GlobalDataManager::reset();
+        rt::Log::setLevel(rt::LogLevel::Info);
+    }
+
+    static rt::Value lineup(const std::string& name) {
+        const auto path = vex::test::testDataFolder() / ".." / ".." / "apps" / "battlerun" / "lineups" / name;
+        std::ifstream file(path);
+        const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        return contentc::SourceNotation::toValue(contentc::SourceNotation::parse(text, path.string()), path.string());
+    }
+
+    static void addLineup(TimeActiveSimulation& simulation, int32_t side, const std::string& name) {
+        auto options = rt::Object::create();
+        options->set("noAnims", rt::Value(true));
+        const auto array = lineup(name).as<rt::Array>();
+        ASSERT_TRUE(array) << name;
+        for (size_t position = 0; position < array->items().size(); ++position) {
+            auto beast = std::make_shared<BattleMonster>(
+                engine::Monster::objectConstructor(array->items()[position], rt::Value(options)));
+            beast->setSide(side);
+            beast->setPosition(static_cast<int32_t>(position));
+            ASSERT_TRUE(simulation.addEntity(beast)) << name << " " << position;
+        }
+    }
+
+    template <typename T> std::shared_ptr<T> make() {
+        auto simulation = std::make_shared<T>();
+        m_Simulations.push_back(simulation);
+        return simulation;
+    }
+
+    // Both AIs, three chests and the bench's item uses between ticks.
+    std::shared_ptr<PlayerControlledSimulation> autoBattle() {
+        *m_Rand = engine::Rand(5);
+        auto simulation = make<PlayerControlledSimulation>();
+        simulation->setPlayerAutoAttack(true);
+        simulation->setSeed(5);
+        addLineup(*simulation, 1, "six-player.json");
+        addLineup(*simulation, 2, "six-enemy.json");
+        simulation->setLunarJackAmount(2, std::make_shared<BattleTreasureSource>(1000, 31));
+        m_Uses.clear();
+        m_NextUse = 0;
+        const struct {
+            int32_t id, level, tick, position;
+        } items[] = {{505, 1, 150, 0}, {503, 0, 240, 3}, {505, 0, 330, 5}, {503, 2, 420, 4}, {504, 2, 600, 1},
+                     {504, 0, 900, 2}};
+        for (const auto& item : items) {
+            auto battleItem = BattleItem::itemFromItemInfo(item.id, item.level);
+            EXPECT_TRUE(battleItem) << item.id;
+            simulation->addItem(battleItem);
+            m_Uses.push_back({item.tick, item.position, battleItem});
+        }
+        return simulation;
+    }
+
+    void useDueItems(PlayerControlledSimulation& simulation) {
+        while (m_NextUse < m_Uses.size() && m_Uses[m_NextUse].tick <= simulation.getBattleTime()) {
+            const Use& use = m_Uses[m_NextUse++];
+            auto entity = simulation.getEntityPtr(1, use.position);
+            if (use.item->validEntity(entity.get()))
+                simulation.useItem(use.item, entity);
+        }
+    }
+
+    // Ticks the started battle to its end; the allocations of each tick but
+    // the first, as "tick count" lines, and the number of ticks.
+    std::pair<std::vector<std::string>, int32_t> tickToTheEnd(TimeActiveSimulation& simulation,
+                                                              PlayerControlledSimulation* itemUser = nullptr) {
+        std::vector<std::string> allocating;
+        allocating.reserve(4096);
+        int32_t ticks = 0;
+        while (!simulation.isBattleEnded() && ticks < 20000) {
+            size_t count = 0;
+            {
+                const vex::test::AllocationCount allocations;
+                simulation.update();
+                count = allocations.count();
+            }
+            if (++ticks > 1 && count > 0)
+                allocating.push_back(std::to_string(simulation.getBattleTime()) + " " + std::to_string(count));
+            if (itemUser)
+                useDueItems(*itemUser);
+        }
+        return {allocating, ticks};
+    }
+
+    struct Use {
+        int32_t tick = 0;
+        int32_t position = 0;
+        std::shared_ptr<BattleItem> item;
+    };
+
+    // Counts the sounds played: a fake's list of their names would take memory the battle does not.
+    class CountingServices : public vex::test::FakeBattleServices {
+    public:
+        void playSound(std::string_view) override { ++m_SoundCount; }
+        size_t m_SoundCount = 0;
+    };
+
+    std::shared_ptr<CountingServices> m_Services = std::make_shared<CountingServices>();
+    std::shared_ptr<BattleServices> m_PreviousServices;
+    std::shared_ptr<engine::Rand> m_Rand = std::make_shared<engine::Rand>(5);
+    std::function<double()> m_PreviousRandom;
+    std::vector<std::shared_ptr<TimeActiveSimulation>> m_Simulations;
+    std::vector<Use> m_Uses;
+    size_t m_NextUse = 0;
+};
+
+} // namespace
+
+// Once a battle runs, its ticks take no memory: attacks, skills, events and
+// the record's moves use storage made before or in the first tick.
+TEST_F(BattleTickAllocationTest, TicksAfterTheFirstAllocateNothingScriptedAutoAndReplayed) {
+    auto scripted = make<TimeActiveSimulation>();
+    addLineup(*scripted, 1, "six-player.json");
+    addLineup(*scripted, 2, "six-enemy.json");
+    TimeActiveSimulation& battle = *scripted;
+    scripted->addBattleListener(BattleEventType::UpdateTime, [&battle](gpu2d::events::Event&) {
+        for (const int32_t side : {1, 2}) {
+            for (IBattleAttacker* attacker : battle.getAttackers(side)) {
+                if (!attacker->isAttackReady(battle.getBattleTime()))
+                    continue;
+                const auto targets = battle.getTargets(3 - side);
+                if (!targets.empty())
+                    battle.startAttackWithCheck(attacker, targets.front());
+            }
+        }
+    });
+    scripted->setSeed(5);
+    scripted->startBattle();
+    const auto [scriptedAllocating, scriptedTicks] = tickToTheEnd(*scripted);
+    EXPECT_TRUE(scripted->isBattleEnded());
+    EXPECT_GT(scriptedTicks, 100);
+    EXPECT_EQ(scriptedAllocating, std::vector<std::string>{}) << "scripted: tick and allocations";
+
+    auto fought = autoBattle();
+    fought->startBattle();
+    const auto [autoAllocating, autoTicks] = tickToTheEnd(*fought, fought.get());
+    EXPECT_TRUE(fought->isBattleEnded());
+    EXPECT_GT(autoTicks, 100);
+    EXPECT_GT(fought->getRecord()->moves().size(), 20u);
+    EXPECT_EQ(autoAllocating, std::vector<std::string>{}) << "both AIs: tick and allocations";
+
+    const std::string text = BattleRecordData::toString(*fought->getRecord());
+    auto replayed = make<TimeActiveSimulation>();
+    auto record = BattleRecordData::toRecord(text);
+    ASSERT_TRUE(record);
+    ReplayDriver driver(record, replayed);
+    auto options = rt::Object::create();
+    options->set("noAnims", rt::Value(true));
+    std::string reason;
+    ASSERT_TRUE(driver.prepare(reason, rt::Value(options))) << reason;
+    driver.listen();
+    replayed->startBattle();
+    const auto [replayAllocating, replayTicks] = tickToTheEnd(*replayed);
+    EXPECT_EQ(replayed->getBattleTime(), fought->getBattleTime());
+    EXPECT_EQ(driver.skippedCount(), 0u);
+    EXPECT_EQ(replayAllocating, std::vector<std::string>{}) << "replay: tick and allocations";
 }
 
 #endif
