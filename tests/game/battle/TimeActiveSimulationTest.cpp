@@ -26,7 +26,7 @@
 #include "game/battle/BattleTreasureSource.h"
 #include "game/battle/PlayerControlledSimulation.h"
 #include "game/battle/ReplayDriver.h"
-#include "game/utils/AllocationCount.h"
+#include "utils/AllocationCount.h"
 #include "managers/combat/vo/StartBattleActionVO.h"
 #include "managers/session/DefsStartupSteps.h"
 #include "managers/session/EngineBindings.h"
