@@ -18,10 +18,19 @@
 #include "standin/StoreServices.h"
 #include "standin/TournamentServices.h"
 
+#include "engine/records/DDLBlobLoader.h"
+#include "rt/amf/ByteArray.h"
+#include "rt/lang/Array.h"
+#include "rt/lang/Error.h"
+#include "rt/lang/Object.h"
+#include "rt/lang/Value.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <limits>
 #include <map>
 #include <memory>
@@ -55,7 +64,9 @@ constexpr const char* kAdminCommandUsage =
     "       standin admin --db=<file> challenge-match --event <id> --alliances <a> <b> [--tier <t>] "
     "[--rarity <text>] [--ships <text>] [--seed <n>] [--lunar-pool <n>] [--gems-pool <n>]\n"
     "       standin admin --db=<file> challenge-capture --challenge <id> --planet <i> --player <id> "
-    "--party \"<six indexes>\" [--ago <s>]\n";
+    "--party \"<six indexes>\" [--ago <s>]\n"
+    "       standin admin --db=<file> run-sql --file <script.sql>\n"
+    "       standin admin --db=<file> import-save --player <id> --reply <io2LoadMain reply.amf>\n";
 
 struct AdminCommandLine {
     std::string command;
@@ -132,6 +143,120 @@ int addAdminFilteredWord(const std::string& dbPath, const std::string& word, std
     return 0;
 }
 
+// A whole file's text; nullopt when it cannot be read.
+std::optional<std::string> readAdminFile(const std::string& path) {
+    std::ifstream stream(path, std::ios::binary);
+    if (!stream)
+        return std::nullopt;
+    std::string text((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
+    if (stream.bad())
+        return std::nullopt;
+    return text;
+}
+
+// Rows written as SQL (the journeys' fixtures: players, alliances, battles),
+// all or none.
+int runAdminSqlScript(const std::string& dbPath, const AdminOptions& options, std::ostream& out,
+                      std::ostream& errors) {
+    const auto file = options.find("file");
+    if (file == options.end() || file->second.empty())
+        return adminUsageError(errors, "run-sql needs --file");
+    const std::optional<std::string> script = readAdminFile(file->second);
+    if (!script) {
+        errors << "standin admin: cannot read " << file->second << "\n";
+        return 1;
+    }
+    const auto database = openAdminStorage(dbPath, errors);
+    if (!database)
+        return 1;
+    try {
+        database->execute("BEGIN");
+        try {
+            database->execute(*script);
+        } catch (const DatabaseError&) {
+            database->execute("ROLLBACK");
+            throw;
+        }
+        database->execute("COMMIT");
+    } catch (const DatabaseError& failure) {
+        errors << "standin admin: " << file->second << ": " << failure.what() << "\n";
+        return 1;
+    }
+    out << "ran " << file->second << "\n";
+    return 0;
+}
+
+// A player's saved records from a stored "io2LoadMain" reply ([info, blobs,
+// playerId], as contentc io2blobs writes it), stored as that player's rows as
+// if the client had saved them. The reply must be the player's own: its
+// blobs' paths lie under the player's id.
+int importAdminSave(const std::string& dbPath, const AdminOptions& options, std::ostream& out,
+                    std::ostream& errors, int64_t now) {
+    const auto playerId = adminOptionWhole(options, "player");
+    if (!playerId || *playerId < 1)
+        return adminUsageError(errors, "--player needs a player id");
+    const auto reply = options.find("reply");
+    if (reply == options.end() || reply->second.empty())
+        return adminUsageError(errors, "import-save needs --reply");
+    const std::optional<std::string> bytes = readAdminFile(reply->second);
+    if (!bytes) {
+        errors << "standin admin: cannot read " << reply->second << "\n";
+        return 1;
+    }
+    rt::ArrayPtr list;
+    try {
+        rt::ByteArray data(std::vector<uint8_t>(bytes->begin(), bytes->end()));
+        data.setPosition(0);
+        list = data.readObject().as<rt::Array>();
+    } catch (const rt::Error& error) {
+        errors << "standin admin: " << reply->second << " is not AMF 3: " << error.what() << "\n";
+        return 1;
+    }
+    const rt::ArrayPtr blobs = list && list->length() >= 2 ? list->at(1).as<rt::Array>() : nullptr;
+    if (!blobs) {
+        errors << "standin admin: " << reply->second << " is not a load reply [info, blobs, playerId]\n";
+        return 1;
+    }
+    const std::string root = std::to_string(*playerId);
+    const auto database = openAdminStorage(dbPath, errors);
+    if (!database)
+        return 1;
+    try {
+        if (!PlayerTable::findById(*database, *playerId)) {
+            errors << "standin admin: no player " << *playerId << " in " << dbPath << "\n";
+            return 1;
+        }
+        database->execute("BEGIN");
+        size_t stored = 0;
+        for (const rt::Value& blob : blobs->items()) {
+            const std::string path = blob.get(engine::DDLBlobLoader::kBlobFieldSpecName).toString();
+            const std::string hash = blob.get(engine::DDLBlobLoader::kBlobFieldSpecNameHash).toString();
+            const rt::Value data = blob.get(engine::DDLBlobLoader::kBlobData);
+            if (path.substr(0, path.find('/')) != root || hash.empty() || !data.isString()) {
+                database->execute("ROLLBACK");
+                errors << "standin admin: record \"" << path << "\" is not one of player " << root << "'s\n";
+                return 1;
+            }
+            database
+                ->query("INSERT OR REPLACE INTO save_records (player_id, path_hash, path, class_hash, version, "
+                        "app_version, data, updated) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
+                        *playerId, hash, path,
+                        static_cast<int64_t>(blob.get(engine::DDLBlobLoader::kBlobClassNameHash).toNumber()),
+                        static_cast<int64_t>(blob.get(engine::DDLBlobLoader::kBlobVersion).toNumber()),
+                        static_cast<int64_t>(blob.get(engine::DDLBlobLoader::kBlobAppVersion).toNumber()),
+                        data.asString(), now)
+                .run();
+            ++stored;
+        }
+        database->execute("COMMIT");
+        out << "player " << root << ": " << stored << " records imported\n";
+    } catch (const DatabaseError& failure) {
+        errors << "standin admin: " << failure.what() << "\n";
+        return 1;
+    }
+    return 0;
+}
+
 } // namespace
 
 int runAdminCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& errors,
@@ -161,6 +286,8 @@ int runAdminCommand(const std::vector<std::string>& arguments, std::ostream& out
         {"challenge-match",
          {"db", "event", "alliances", "tier", "rarity", "ships", "seed", "lunar-pool", "gems-pool"}},
         {"challenge-capture", {"db", "challenge", "planet", "player", "party", "ago"}},
+        {"run-sql", {"db", "file"}},
+        {"import-save", {"db", "player", "reply"}},
     };
     const auto command = allowed.find(line.command);
     if (command == allowed.end())
@@ -200,6 +327,10 @@ int runAdminCommand(const std::vector<std::string>& arguments, std::ostream& out
         return setAdminStoreProduct(*dbPath, line.options, out, errors);
     if (line.command == "issue-receipt")
         return issueAdminStoreReceipt(*dbPath, line.options, out, errors, now);
+    if (line.command == "run-sql")
+        return runAdminSqlScript(*dbPath, line.options, out, errors);
+    if (line.command == "import-save")
+        return importAdminSave(*dbPath, line.options, out, errors, now);
     const auto playerId = option("player") ? parseAdminWhole<int64_t>(*option("player")) : std::nullopt;
     if (!playerId || *playerId < 1)
         return adminUsageError(errors, "--player needs a player id");

@@ -6,9 +6,16 @@
 #include "standin/Statement.h"
 #include "support/TempDir.h"
 
+#include "engine/records/DDLBlobLoader.h"
+#include "rt/amf/ByteArray.h"
+#include "rt/lang/Array.h"
+#include "rt/lang/Object.h"
+#include "rt/lang/Value.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -99,6 +106,59 @@ TEST_F(AdminCommand, EachCommandWritesItsRow) {
     EXPECT_EQ(count("admin_actions"), 1);
     EXPECT_EQ(count("player_roles"), 1);
     EXPECT_EQ(count("special_offers"), 1);
+}
+
+// The journeys' fixtures: a script of rows goes in whole or not at all.
+TEST_F(AdminCommand, AnSqlScriptGoesInWholeOrNotAtAll) {
+    const auto good = m_Folder.write("good.sql", "INSERT INTO alliances (id, name) VALUES (7, 'Moonwardens');\n"
+                                                 "INSERT INTO alliance_members (player_id, alliance_id, rank) "
+                                                 "VALUES (1, 7, 0);\n");
+    const auto bad = m_Folder.write("bad.sql", "INSERT INTO alliances (id, name) VALUES (8, 'Dawnriders');\n"
+                                               "INSERT INTO no_such_table VALUES (1);\n");
+    std::string errors;
+    EXPECT_EQ(run({db(), "run-sql", "--file", bad.string()}, &errors), 1);
+    EXPECT_NE(errors.find("no_such_table"), std::string::npos) << errors;
+    EXPECT_EQ(count("alliances"), 0);
+    EXPECT_EQ(run({db(), "run-sql", "--file", good.string()}), 0);
+    EXPECT_EQ(count("alliances"), 1);
+    EXPECT_EQ(count("alliance_members"), 1);
+    EXPECT_EQ(run({db(), "run-sql", "--file", m_Folder.file("missing.sql").string()}), 1);
+}
+
+// A stored load reply becomes the player's saved rows, as "io2LoadMain"
+// serves them; a reply holding another player's record writes nothing.
+TEST_F(AdminCommand, ASavedPlayerIsImportedOnlyUnderItsOwnId) {
+    const auto reply = [this](const std::vector<std::string>& paths, const std::string& name) {
+        auto blobs = rt::Array::create();
+        for (const std::string& path : paths) {
+            auto blob = rt::Object::create();
+            blob->set(engine::DDLBlobLoader::kBlobFieldSpecName, rt::Value(path));
+            blob->set(engine::DDLBlobLoader::kBlobFieldSpecNameHash, rt::Value("hash-" + path));
+            blob->set(engine::DDLBlobLoader::kBlobData, rt::Value(std::string("CgsBAQ==")));
+            blob->set(engine::DDLBlobLoader::kBlobVersion, rt::Value(1003));
+            blob->set(engine::DDLBlobLoader::kBlobClassNameHash, rt::Value(1954682401.0));
+            blob->set(engine::DDLBlobLoader::kBlobAppVersion, rt::Value(0));
+            blobs->push(rt::Value(blob));
+        }
+        rt::ByteArray bytes;
+        bytes.writeObject(rt::Value(rt::Array::of({rt::Value(rt::Object::create()), rt::Value(blobs), rt::Value(1)})));
+        const auto file = m_Folder.file(name);
+        std::ofstream(file, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.bytes().data()),
+                   static_cast<std::streamsize>(bytes.bytes().size()));
+        return file.string();
+    };
+    const std::string own = player();
+    const std::string foreign = reply({own, own + "/pets/p0", std::to_string(m_PlayerId + 1) + "/pets/p0"}, "b.amf");
+    std::string errors;
+    EXPECT_EQ(run({db(), "import-save", "--player", own, "--reply", foreign}, &errors), 1);
+    EXPECT_NE(errors.find("is not one of player"), std::string::npos) << errors;
+    EXPECT_EQ(count("save_records"), 0);
+    EXPECT_EQ(run({db(), "import-save", "--player", own, "--reply", reply({own, own + "/pets/p0"}, "a.amf")}), 0);
+    EXPECT_EQ(count("save_records"), 2);
+    EXPECT_EQ(run({db(), "import-save", "--player", "99", "--reply", m_Folder.file("a.amf").string()}), 1);
+    EXPECT_EQ(run({db(), "import-save", "--player", own, "--reply", m_Folder.write("c.amf", "junk").string()}), 1);
+    EXPECT_EQ(count("save_records"), 2);
 }
 
 } // namespace

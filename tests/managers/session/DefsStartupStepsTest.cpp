@@ -226,6 +226,14 @@ TEST_F(DefsStartupStepsTest, TheBundledBuildingsUpgradeAndTheBoosterBoosts) {
             EXPECT_TRUE(BM::upgradeCost(tag, nullptr, level)) << c.buildingId << " level " << level;
     }
     EXPECT_GT(BM::getTag(2)->getPerkMultiplier(1, BM::kBuildingPerkBreedVariants), 1);
+    // The space ship carries at least a full party of six common beasts at every level:
+    // a ship of no room refuses every party the player picks.
+    const auto ship = BM::getTag(36);
+    ASSERT_TRUE(ship);
+    for (int32_t level = 0; level < ship->upgradeCount(); ++level) {
+        ASSERT_TRUE(ship->upgradeAt(level)) << level;
+        EXPECT_GE(ship->upgradeAt(level)->spaceShipSlots, 6) << "space ship level " << level;
+    }
     for (int32_t level = 0; level < 2; ++level) {
         const auto booster = BM::getTag(7)->upgradeAt(level);
         ASSERT_TRUE(booster);

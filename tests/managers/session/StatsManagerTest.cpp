@@ -17,6 +17,7 @@
 #include "rt/lang/ClassRegistry.h"
 #include "rt/lang/Object.h"
 #include "rt/lang/Vector.h"
+#include "support/BundledContent.h"
 
 #include <gtest/gtest.h>
 
@@ -361,6 +362,31 @@ TEST_F(StatsManagerTest, TheObserverSeesEachKnownEventWithItsParametersUntilRese
     StatsManager::loadFinalize({makeEvent(6, "fits", {{"a", "int"}})}, {});
     StatsManager::event("fits", nullptr);
     EXPECT_EQ(seen.size(), 2u) << "reset removes the observer";
+}
+
+
+// The alliance's events as AllianceManager::fireStat sends them (the
+// alliance's id and member count where it has one, the player's level and
+// medals always): the bundled definitions know each, with these stats.
+TEST_F(StatsManagerTest, TheBundledDefinitionsTakeEveryAllianceEventAsItIsSent) {
+    vex::test::loadContentTable();
+    StatsManager::registerClassAliases();
+    StatsManager::init();
+    const auto member = [] {
+        return params({{"allianceId", rt::Value(7)}, {"memberCount", rt::Value(3)},
+                       {"playerLevel", rt::Value(30)}, {"playerMedals", rt::Value(420)}});
+    };
+    const auto alone = [] {
+        return params({{"allianceId", rt::Value(7)}, {"playerLevel", rt::Value(30)}, {"playerMedals", rt::Value(420)}});
+    };
+    const std::vector<std::pair<const char*, rt::ObjectPtr>> events = {
+        {"allianceJoin", member()},        {"allianceJoinRequest", member()}, {"allianceJoinRequestRejected", alone()},
+        {"allianceCreate", alone()},       {"allianceChatMessage", member()}, {"allianceReplayShare", member()}};
+    for (const auto& [name, values] : events)
+        StatsManager::event(name, values);
+    managers::GlobalDataManager::reset();
+    EXPECT_EQ(errorLines(), std::vector<std::string>{});
+    EXPECT_EQ(sentRecords().size(), events.size());
 }
 
 } // namespace

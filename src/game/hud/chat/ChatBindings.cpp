@@ -1,5 +1,6 @@
 #include "game/hud/chat/ChatBindings.h"
 
+#include "game/hud/PlayerInfoBinding.h"
 #include "game/hud/dialog/pending/PendingDialog.h"
 #include "managers/alliance/vo/AllianceMessageVO.h"
 #include "managers/combat/vo/BattleLogRecordVO.h"
@@ -24,7 +25,9 @@ RT_DEFINE_CLASS(BattleLogRecordBinding, "com.vexmoor.game.hud.chat", rt::Object,
                 [](rt::ClassBuilder<BattleLogRecordBinding>& c) {
                     c.reader("m_Id", &BattleLogRecordBinding::id)
                         .reader("m_AttackerId", &BattleLogRecordBinding::attackerId)
-                        .reader("m_DefenderId", &BattleLogRecordBinding::defenderId);
+                        .reader("m_DefenderId", &BattleLogRecordBinding::defenderId)
+                        .reader("m_AttackerPlayerInfo", &BattleLogRecordBinding::attackerPlayerInfo)
+                        .reader("m_DefenderPlayerInfo", &BattleLogRecordBinding::defenderPlayerInfo);
                 })
 
 AllianceMessageBinding::AllianceMessageBinding(MessagePtr message) : m_Message(std::move(message)) {}
@@ -99,6 +102,14 @@ int32_t BattleLogRecordBinding::attackerId() const {
 
 int32_t BattleLogRecordBinding::defenderId() const {
     return m_Record->m_DefenderId;
+}
+
+rt::Value BattleLogRecordBinding::attackerPlayerInfo() const {
+    return PlayerInfoBinding::of(m_Record->m_AttackerPlayerInfo);
+}
+
+rt::Value BattleLogRecordBinding::defenderPlayerInfo() const {
+    return PlayerInfoBinding::of(m_Record->m_DefenderPlayerInfo);
 }
 
 } // namespace game::hud

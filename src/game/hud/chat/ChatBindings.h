@@ -81,6 +81,10 @@ public:
     int32_t id() const;
     int32_t attackerId() const;
     int32_t defenderId() const;
+    // The players as the log's lookup found them (null until then): the
+    // log-in report's rows show the attacker's name and level.
+    rt::Value attackerPlayerInfo() const;
+    rt::Value defenderPlayerInfo() const;
 
 private:
     RecordPtr m_Record;

@@ -667,6 +667,16 @@ TEST_F(BattleLogRowsTest, AReportEntryShowsTheViewersMedalChangeAndHidesWithoutA
     EXPECT_TRUE(entry->getDisplay()->visible());
     EXPECT_EQ(text(*entry, "info$medalDelta"), std::to_string(delta));
 
+    // The report binds its records as the dialog does: the attacker's name and level show.
+    battle->m_AttackerPlayerInfo = info(kRowsOpponent, "Tidewarden", "Owls");
+    battle->m_AttackerPlayerInfo->m_Level = 27;
+    auto named = widget<LoginBattleReportObject>("LoginBattleReportObjectMC", "player",
+                                                 game::hud::BattleLogRecordBinding::of(battle));
+    ASSERT_TRUE(named);
+    EXPECT_EQ(text(*named, "player$m_AttackerPlayerInfo$m_Name"), "Tidewarden");
+    EXPECT_EQ(text(*named, "player$m_AttackerPlayerInfo$m_Level"), "27");
+    EXPECT_EQ(text(*named, "info$medalDelta"), std::to_string(delta));
+
     auto none = widget<LoginBattleReportObject>("LoginBattleReportObjectMC", "player", rt::Value::null());
     ASSERT_TRUE(none);
     EXPECT_EQ(none->medalDelta(), 0);
