@@ -42,12 +42,24 @@ function(vex_layer name)
   set_property(GLOBAL APPEND PROPERTY VEX_LAYER_TABLE "${name}:${folders_text}:${deps_text}")
 endfunction()
 
+# The seeds of the shuffled runs (below); empty for none.
+set(VEX_SHUFFLE_SEEDS "1;2;3" CACHE STRING "Seeds of the test programs' shuffled runs (empty: none)")
+
 # One test executable per layer: every .cpp under tests/<layer> (or under the
 # FOLDERS of tests/ that a program of several layers gathers). The suites
 # named by SPLIT run as one ctest test per case: a suite that takes half a
 # minute alone would near its time limit on a loaded machine.
+#
+# Besides one process per suite, the program runs in one process per seed of
+# VEX_SHUFFLE_SEEDS with --gtest_shuffle (ctest label "shuffled",
+# <name>_shuffled_<seed>): a test that leaves state behind fails whatever
+# comes after it there. SHUFFLED WHOLE (the default) runs every test at each
+# seed; SHUFFLED SHARED gives each seed its own share of the tests (gtest's
+# sharding: every test once, among a third of the others for three seeds),
+# for the programs whose whole run costs minutes of CPU; SHUFFLED NONE leaves
+# them out (a program whose tests each drive programs of their own).
 function(vex_tests name)
-  cmake_parse_arguments(ARG "" "" "DEPS;SPLIT;FOLDERS" ${ARGN})
+  cmake_parse_arguments(ARG "" "SHUFFLED" "DEPS;SPLIT;FOLDERS" ${ARGN})
   # FOLDERS: the folders of tests/ (relative to it) whose sources make the
   # program, when they are not just the calling list's own folder.
   if(ARG_FOLDERS)
@@ -70,6 +82,26 @@ function(vex_tests name)
   # apply), which matters when ctest starts one per suite.
   target_link_options(${name} PRIVATE -no-pie)
   vex_suite_tests(${name} TIMEOUT 300 SPLIT ${ARG_SPLIT})
+  if(NOT ARG_SHUFFLED)
+    set(ARG_SHUFFLED WHOLE)
+  endif()
+  if(ARG_SHUFFLED STREQUAL "NONE")
+    return()
+  elseif(NOT ARG_SHUFFLED MATCHES "^(WHOLE|SHARED)$")
+    message(FATAL_ERROR "vex_tests(${name}): SHUFFLED is WHOLE, SHARED or NONE, not ${ARG_SHUFFLED}")
+  endif()
+  list(LENGTH VEX_SHUFFLE_SEEDS seed_count)
+  set(share 0)
+  foreach(seed IN LISTS VEX_SHUFFLE_SEEDS)
+    set(test_name ${name}_shuffled_${seed})
+    add_test(NAME ${test_name} COMMAND ${name} --gtest_shuffle --gtest_random_seed=${seed})
+    set_tests_properties(${test_name} PROPERTIES LABELS shuffled TIMEOUT 600)
+    if(ARG_SHUFFLED STREQUAL "SHARED")
+      set_tests_properties(${test_name} PROPERTIES
+        ENVIRONMENT "GTEST_TOTAL_SHARDS=${seed_count};GTEST_SHARD_INDEX=${share}")
+    endif()
+    math(EXPR share "${share} + 1")
+  endforeach()
 endfunction()
 
 # Registers one ctest test per GoogleTest suite of a test executable, listed

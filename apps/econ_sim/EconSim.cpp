@@ -1290,6 +1290,43 @@ private:
         }
     }
 
+    // What a purchase step binds, put back on every way out, a refused step's
+    // exception too: a fixed draw left behind names every later record alike
+    // (a later run in the process meets its own records as duplicates).
+    class EconSimPurchaseScope {
+    public:
+        EconSimPurchaseScope(std::shared_ptr<rt::AppStoreExtension> store,
+                             std::shared_ptr<managers::StorePurchaseServices> services, double draw)
+            : m_PreviousStore(rt::AppStoreExtension::install(std::move(store))),
+              m_PreviousServices(managers::StorePurchaseServices::install(std::move(services))),
+              m_PreviousRandom(engine::MathUtils::setRandomSource([draw] { return draw; })) {}
+        ~EconSimPurchaseScope() { end(); }
+        EconSimPurchaseScope(const EconSimPurchaseScope&) = delete;
+        EconSimPurchaseScope& operator=(const EconSimPurchaseScope&) = delete;
+
+        void endDraw() {
+            if (!m_Drawing)
+                return;
+            m_Drawing = false;
+            engine::MathUtils::setRandomSource(std::move(m_PreviousRandom));
+        }
+        void end() {
+            endDraw();
+            if (!m_Bound)
+                return;
+            m_Bound = false;
+            managers::StorePurchaseServices::install(std::move(m_PreviousServices));
+            rt::AppStoreExtension::install(std::move(m_PreviousStore));
+        }
+
+    private:
+        std::shared_ptr<rt::AppStoreExtension> m_PreviousStore;
+        std::shared_ptr<managers::StorePurchaseServices> m_PreviousServices;
+        engine::MathUtils::RandomSource m_PreviousRandom;
+        bool m_Drawing = true;
+        bool m_Bound = true;
+    };
+
     // A store purchase on the recording world: the platform store is a fake
     // answering as "receipt" says (ok, refused by the server, cancelled), the
     // promotion draw is "draw" (default 0).
@@ -1309,10 +1346,7 @@ private:
                          "econ-sim-receipt",
                          {}};
         auto services = std::make_shared<EconSimStoreServices>(player, receipt == "ok", id, out);
-        const auto previousStore = rt::AppStoreExtension::install(store);
-        const auto previousServices = managers::StorePurchaseServices::install(services);
-        const double draw = step.value("draw", 0.0);
-        const auto previousRandom = engine::MathUtils::setRandomSource([draw] { return draw; });
+        EconSimPurchaseScope bound(store, services, step.value("draw", 0.0));
         // Ahead of the player's own handlers, which it offers every grant on to.
         if (m_GrantHandler == 0)
             m_GrantHandler = managers::LootManager::registerUnclaimedRewardHandler(
@@ -1357,12 +1391,11 @@ private:
             at);
         // The draw is the promotion's alone: tiles put down take their record
         // names from the usual source.
-        engine::MathUtils::setRandomSource(previousRandom);
+        bound.endDraw();
         place(step);
         player->removeEventListener(game::Player::EVENT_TILE_PLACED, placedListener);
         player->removeEventListener(game::Player::EVENT_GAME_VAR_CHANGE, listener);
-        managers::StorePurchaseServices::install(previousServices);
-        rt::AppStoreExtension::install(previousStore);
+        bound.end();
         if (player->getXp() > xp)
             out.add("xp +" + std::to_string(player->getXp() - xp));
         out.add(std::string("save-now ") + (services->savedNow ? "1" : "0"));

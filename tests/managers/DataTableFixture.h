@@ -6,6 +6,7 @@
 
 #include "managers/session/EngineBindings.h"
 #include "managers/session/GlobalDataManager.h"
+#include "managers/session/SessionServices.h"
 
 #include "rt/amf/ByteArray.h"
 #include "rt/app/Config.h"
@@ -31,11 +32,14 @@ protected:
             logLines.push_back(std::string(channel) + ": " + std::string(message));
         });
         managers::GlobalDataManager::reset();
+        // A fresh session: a debug runtime another test marked silences the stats.
+        managers::SessionServices::install(nullptr);
         // The catalogues start up over the managers, as in the game.
         managers::bindEngineServices();
     }
 
     void TearDown() override {
+        managers::SessionServices::install(nullptr);
         managers::GlobalDataManager::reset();
         rt::Log::reset();
         rt::Config::instance().reset();

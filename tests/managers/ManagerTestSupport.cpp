@@ -5,12 +5,21 @@
 #include "engine/util/Crc.h"
 #include "engine/util/FastBase64.h"
 #include "managers/assets/LoadManager.h"
+#include "managers/events/FeaturedManager.h"
+#include "managers/events/SkillPointManager.h"
+#include "managers/events/SpecialEventsManager.h"
+#include "managers/events/TutorialManager.h"
+#include "managers/loot/DailyBonusManager.h"
+#include "managers/loot/LootManager.h"
 #include "managers/platform/PlatformManager.h"
 #include "managers/platform/PlayerSelectScreen.h"
+#include "managers/session/ABTestManager.h"
 #include "managers/session/EngineBindings.h"
 #include "managers/session/InitManager.h"
+#include "managers/session/StatsManager.h"
 #include "managers/session/TimeManager.h"
 #include "managers/session/TransactionManager.h"
+#include "managers/store/StoreManager.h"
 #include "rt/amf/ByteArray.h"
 #include "rt/app/Application.h"
 #include "rt/app/Config.h"
@@ -68,6 +77,18 @@ rt::ArrayPtr replyEntry(std::string_view serviceName, std::vector<rt::Value> res
     for (rt::Value& result : results)
         entry->push(std::move(result));
     return entry;
+}
+
+void resetStartupStepManagers() {
+    managers::ABTestManager::reset();
+    managers::DailyBonusManager::reset();
+    managers::FeaturedManager::reset();
+    managers::LootManager::reset();
+    managers::SkillPointManager::reset();
+    managers::SpecialEventsManager::reset();
+    managers::StatsManager::reset();
+    managers::StoreManager::reset();
+    managers::TutorialManager::reset();
 }
 
 void answerTransactions(rt::FakeHttpTransport& fake, TransactionAnswer answer) {

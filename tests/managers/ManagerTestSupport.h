@@ -140,6 +140,11 @@ using TransactionAnswer = std::function<std::vector<rt::Value>(const std::string
 // Answers every request to kTransactionsUrl at the manager clock's server
 // time, each service in order with what `answer` gives it.
 void answerTransactions(rt::FakeHttpTransport& fake, TransactionAnswer answer);
+// Resets the managers the definition start-up steps start that keep their
+// records outside the definitions (engine::Defs::current().reset() ends the
+// others): after a test that ran the steps, the next one finds none inited
+// with records of catalogues that are gone.
+void resetStartupStepManagers();
 // The front answer of a service, used up while more wait; 1 without any.
 rt::Value takeAnswer(std::map<std::string, std::deque<rt::Value>>& answers, const std::string& name);
 

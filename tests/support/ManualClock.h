@@ -32,7 +32,8 @@ private:
     std::atomic<double> m_WallStart{1577836800000.0};
 };
 
-// Installs a ManualClock for the scope of a test and restores the previous clock.
+// Installs a ManualClock for the scope of a test; when it ends, the newest
+// manual clock still alive runs again, or the clock before them all.
 class ManualClock::Installed {
 public:
     Installed();
@@ -45,7 +46,6 @@ public:
 
 private:
     std::shared_ptr<ManualClock> m_Clock;
-    std::shared_ptr<rt::Clock> m_Previous;
 };
 
 } // namespace vex::test

@@ -33,6 +33,7 @@ protected:
         engine::TileTag::init();
     }
     void TearDown() override {
+        managers::LocalizationManager::reset();
         engine::Defs::current().reset();
         managers::GlobalDataManager::reset();
     }

@@ -30,6 +30,7 @@
 #include "rt/lang/Object.h"
 #include "support/BundledContent.h"
 #include "support/TestData.h"
+#include "game/managers/ManagerTestSupport.h"
 
 #include <memory>
 #include <optional>
@@ -100,6 +101,8 @@ protected:
         engine::Defs::current().reset();
         managers::LocalizationManager::reset();
         managers::GlobalDataManager::reset();
+        // The start-up steps also started managers the definitions do not hold.
+        vex::test::resetStartupStepManagers();
         CreatureArtFixture::TearDown();
     }
 

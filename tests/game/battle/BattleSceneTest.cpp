@@ -18,6 +18,7 @@
 #include "game/battle/PlayerControlledSimulation.h"
 #include "game/battle/StartBattleOptionsVO.h"
 #include "game/battle/TimeActiveSimulation.h"
+#include "managers/assets/ModelManager.h"
 #include "managers/session/DefsStartupSteps.h"
 #include "managers/session/EngineBindings.h"
 #include "managers/session/GlobalDataManager.h"
@@ -49,6 +50,8 @@ class BattleSceneTest : public ::testing::Test {
 protected:
     void SetUp() override {
         rt::Log::setLevel(rt::LogLevel::Error);
+        // A battle starts once every model is in: none of another test's may wait.
+        managers::ModelManager::reset();
         // 901, 902 and 903 become uncommon, rare and elite (rarity orders 1, 2, 3).
         const auto source = vex::test::testDataFolder() / "battle";
         std::ifstream in(source / "data" / "battle.json");

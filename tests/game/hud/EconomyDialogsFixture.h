@@ -50,6 +50,7 @@
 #include "game/session/PlayfieldBindings.h"
 #include "generated/io2/ItemSaveData.h"
 #include "generated/io2/PlayerSaveData.h"
+#include "managers/assets/ModelManager.h"
 #include "managers/assets/ModelManagerServices.h"
 #include "managers/assets/UIManager.h"
 #include "managers/buildings/BuildingManager.h"
@@ -173,6 +174,9 @@ protected:
         m_Lab.reset();
         m_Player.reset();
         BM::reset();
+        // The pets' models its tests requested never load here: a battle
+        // after them would wait for them for ever.
+        managers::ModelManager::reset();
         managers::StatsManager::reset();
         managers::StatsManager::init();
         managers::StatsManager::reset();

@@ -21,6 +21,7 @@
 #include "generated/io2/PlayerSaveData.h"
 #include "generated/io2/PlayerStatsSaveData.h"
 #include "generated/io2/Position.h"
+#include "managers/session/StatsManager.h"
 #include "managers/session/TimeManager.h"
 #include "managers/session/TransactionManager.h"
 #include "rt/app/Config.h"
@@ -81,6 +82,8 @@ protected:
         TimeManager::setServerTime(kPlayerServerTestNow);
         Player::reset();
         Player::resetServerStatics();
+        // The admin actions record stats only for the events defined here: none.
+        managers::StatsManager::reset();
         game::Globals::playerID = 42;
         game::Globals::playerName.clear();
         services = std::make_shared<vex::test::FakePlayerServices>();
@@ -111,6 +114,7 @@ protected:
     void TearDown() override {
         Player::reset();
         Player::resetServerStatics();
+        managers::StatsManager::reset();
         TransactionManager::reset();
         rt::setHttpTransport(nullptr);
         game::PlayerServices::install(std::move(previousServices));

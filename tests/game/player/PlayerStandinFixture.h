@@ -158,6 +158,7 @@ protected:
 
     void TearDown() override {
         resetClient();
+        resetStartupStepManagers();
         engine::Defs::current().reset();
         managers::LocalizationManager::reset();
         managers::GlobalDataManager::reset();

@@ -2,6 +2,7 @@
 
 #include "game/player/PlayerFixture.h"
 
+#include "engine/app/LocalizationManager.h"
 #include "engine/defs/Defs.h"
 #include "engine/defs/Macro.h"
 #include "engine/defs/MacroValVO.h"
@@ -38,12 +39,15 @@ protected:
         PlayerFixture::SetUp();
         engine::Defs::current().reset();
         managers::GlobalDataManager::reset();
+        // Texts stay their keys, which the tests read: no language another test started.
+        managers::LocalizationManager::reset();
         game::Macro::registerClassAliases();
         declareStats();
         managers::StatsManager::debugTraceStats = true;
     }
     void TearDown() override {
         managers::StatsManager::reset();
+        managers::LocalizationManager::reset();
         managers::GlobalDataManager::reset();
         engine::Defs::current().reset();
         PlayerFixture::TearDown();

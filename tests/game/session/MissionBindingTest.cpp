@@ -43,6 +43,7 @@
 #include "rt/platform/FakeLocalNotificationExtension.h"
 #include "support/BundledContent.h"
 #include "support/FakeEventPlayer.h"
+#include "game/managers/ManagerTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -89,6 +90,8 @@ protected:
         managers::LocalizationManager::reset();
         managers::GlobalDataManager::reset();
         engine::Defs::current().reset();
+        // The start-up steps also started managers the definitions do not hold.
+        vex::test::resetStartupStepManagers();
         PlayerFixture::TearDown();
     }
 

@@ -44,6 +44,7 @@
 #include "managers/ui/DialogManager.h"
 #include "support/BundledContent.h"
 #include "support/ManualClock.h"
+#include "game/managers/ManagerTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -111,6 +112,8 @@ protected:
         game::Globals::playerID = -1;
         engine::Defs::current().reset();
         engine::DDLRegistry::reset();
+        // The start-up steps also started managers the definitions do not hold.
+        vex::test::resetStartupStepManagers();
         DataTableTest::TearDown();
     }
 

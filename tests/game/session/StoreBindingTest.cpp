@@ -44,6 +44,7 @@
 #include "rt/app/Config.h"
 #include "rt/lang/Vector.h"
 #include "support/BundledContent.h"
+#include "game/managers/ManagerTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -91,6 +92,8 @@ protected:
         game::Globals::playerID = -1;
         engine::Defs::current().reset();
         engine::DDLRegistry::reset();
+        // The start-up steps also started managers the definitions do not hold.
+        vex::test::resetStartupStepManagers();
         DataTableTest::TearDown();
     }
 

@@ -36,6 +36,7 @@
 #include "managers/session/RegisterClassAliases.h"
 #include "managers/session/SessionServices.h"
 #include "support/BundledContent.h"
+#include "game/managers/ManagerTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -70,6 +71,8 @@ protected:
         managers::LocalizationManager::reset();
         engine::Defs::current().reset();
         managers::GlobalDataManager::reset();
+        // The start-up steps also started managers the definitions do not hold.
+        vex::test::resetStartupStepManagers();
         PlayerFixture::TearDown();
     }
 

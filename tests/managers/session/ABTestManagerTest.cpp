@@ -63,6 +63,8 @@ class ABTestManagerTest : public vex::test::ManagerTest {
 protected:
     void SetUp() override {
         ManagerTest::SetUp();
+        // The start-up steps of other tests leave it inited with their tests.
+        ABTestManager::reset();
         game::Globals::phpSessID = "sess-1";
         game::Globals::setSessionKey("key-1");
         TransactionManager::init();

@@ -38,6 +38,8 @@ class PlayerInfoManagerTest : public vex::test::ManagerTest {
 protected:
     void SetUp() override {
         ManagerTest::SetUp();
+        // Lookups another test left waiting would hold this test's batch back.
+        PlayerInfoManager::reset();
         game::Globals::phpSessID = "sess-1";
         game::Globals::setSessionKey("key-1");
         TransactionManager::init();

@@ -76,6 +76,8 @@ protected:
         backend.reset();
         managers::AssetManager::reset();
         managers::GlobalDataManager::reset();
+        // The settings were read from this test's config: a later test reads its own.
+        game::Globals::reset();
         rt::Application::reset();
         rt::Config::instance().reset();
         rt::Log::reset();

@@ -30,6 +30,7 @@
 #include "managers/DataTableFixture.h"
 #include "managers/session/DefsStartupSteps.h"
 #include "support/BundledContent.h"
+#include "game/managers/ManagerTestSupport.h"
 #endif
 
 #include <gtest/gtest.h>
@@ -661,6 +662,8 @@ protected:
         managers::EventManager::reset();
         engine::Defs::current().reset();
         engine::DDLRegistry::reset();
+        // The start-up steps also started managers the definitions do not hold.
+        vex::test::resetStartupStepManagers();
         DataTableTest::TearDown();
     }
     std::map<uint32_t, int32_t>& wallet() { return m_Harness.m_Player->m_Wallet; }

@@ -33,6 +33,7 @@
 #include "rt/lang/Vector.h"
 #include "support/BundledContent.h"
 #include "support/FakeEventPlayer.h"
+#include "game/managers/ManagerTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -234,6 +235,8 @@ protected:
         managers::EventPlayer::install(m_PreviousPlayer);
         engine::Defs::current().reset();
         engine::DDLRegistry::reset();
+        // The start-up steps also started managers the definitions do not hold.
+        vex::test::resetStartupStepManagers();
         DataTableTest::TearDown();
     }
 

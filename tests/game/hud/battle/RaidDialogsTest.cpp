@@ -10,6 +10,7 @@
 
 #include "managers/ManagerTestSupport.h"
 
+#include "engine/app/Globals.h"
 #include "engine/creatures/Pet.h"
 #include "game/hud/battle/InboxDialog.h"
 #include "game/hud/battle/InboxScrollCollection.h"
@@ -90,6 +91,8 @@ protected:
         m_Player->m_PlayerSaveData->setMedals(100);
         rt::Config::instance().set("serverUrl", "http://game.test/");
         rt::Config::instance().set("serverBranch", "b");
+        // The addresses from this config, not from settings an earlier test read.
+        game::Globals::loadSettings();
         game::Globals::phpSessID = "sess-1";
         game::Globals::setSessionKey("key-1");
         managers::CampaignManager::init();
@@ -126,6 +129,7 @@ protected:
         game::hud::HudServices::install(m_PreviousHud);
         managers::TransactionManager::reset();
         rt::setHttpTransport(nullptr);
+        game::Globals::reset();
         EconomyDialogsFixture::TearDown();
     }
 

@@ -74,10 +74,12 @@ protected:
         m_Egg.reset();
         m_Habitat.reset();
         m_Incubator.reset();
-        EconomyDialogsFixture::TearDown();
+        // Undone before the fixture's runtime ends: the previous HUD services
+        // are that runtime's, which must not stay bound after it.
         game::hud::HudServices::install(m_PreviousHud);
         managers::TutorialServices::install(m_PreviousTutorials);
         managers::TutorialManager::reset();
+        EconomyDialogsFixture::TearDown();
     }
 
     std::shared_ptr<engine::Tile> building(int32_t tileTag, std::pair<double, double> at) {

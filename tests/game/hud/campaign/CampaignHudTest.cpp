@@ -783,6 +783,8 @@ protected:
         m_Hud.reset();
         resetAssets();
         rt::setHttpTransport(nullptr);
+        // The settings were read from this test's config: a later test reads its own.
+        game::Globals::reset();
         CampaignHudTest::TearDown();
     }
     static void resetAssets() {

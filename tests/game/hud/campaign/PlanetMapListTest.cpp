@@ -112,6 +112,8 @@ protected:
         managers::GlobalDataManager::reset();
         resetAssets();
         rt::setHttpTransport(nullptr);
+        // The settings were read from this test's config: a later test reads its own.
+        game::Globals::reset();
         DialogFixture::TearDown();
     }
     static void resetAssets() {

@@ -31,6 +31,7 @@
 #include "managers/challenge/ChallengeStateValue.h"
 #include "managers/challenge/vo/ChallengePlayerStateVO.h"
 #include "managers/challenge/vo/ChallengeStateVO.h"
+#include "managers/events/TutorialManager.h"
 #include "managers/social/vo/LeaderboardAllianceVO.h"
 
 #include <gtest/gtest.h>
@@ -74,6 +75,8 @@ protected:
         managers::TimeManager::init();
         managers::TimeManager::postInit();
         services().m_AlliancesUnlocked = true;
+        // Some of its tests start the tutorials; none starts with them.
+        managers::TutorialManager::reset();
         ChallengeHud::reset();
         m_Screen = std::make_shared<ChallengeHudTestScreen>();
         m_PreviousScreen = managers::ChallengeScreenServices::install(m_Screen);
@@ -87,6 +90,7 @@ protected:
         m_Hosts.clear();
         managers::ChallengeScreenServices::install(m_PreviousScreen);
         ChallengeHud::reset();
+        managers::TutorialManager::reset();
         managers::TimeManager::reset();
         MemberOptionsFixture::TearDown();
     }

@@ -16,6 +16,7 @@
 #include "rt/display/Sprite.h"
 #include "rt/events/FocusEvent.h"
 #include "rt/text/TextField.h"
+#include "game/managers/ManagerTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -46,6 +47,8 @@ protected:
         if (m_Dialog && !m_Dialog->isClosed())
             m_Dialog->close();
         m_Dialog.reset();
+        // The start-up steps also started managers the definitions do not hold.
+        vex::test::resetStartupStepManagers();
         MemberOptionsFixture::TearDown();
     }
 

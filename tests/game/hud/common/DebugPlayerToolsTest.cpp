@@ -14,6 +14,7 @@
 #include "game/hud/common/DebugPlayerTools.h"
 #include "game/hud/common/HudText.h"
 #include "managers/platform/PlatformManager.h"
+#include "managers/session/SessionServices.h"
 #include "rt/app/Config.h"
 #include "rt/events/KeyboardEvent.h"
 #include "rt/events/MouseEvent.h"
@@ -54,6 +55,9 @@ protected:
             m_Pad->cleanup();
         m_Holder->cleanup();
         PlatformManager::s_Uuids.clear();
+        // A player picked from the debug list marks the session a debug
+        // runtime, which silences every later test's statistics.
+        managers::SessionServices::install(nullptr);
         game::Globals::reset();
         rt::Config::instance().unset("debugBuild");
         rt::Config::instance().unset("storageDir");

@@ -9,6 +9,7 @@
 #include "managers/ManagerTestSupport.h"
 
 #include "art/SymbolInstance.h"
+#include "engine/app/Globals.h"
 #include "engine/creatures/ElementManager.h"
 #include "engine/creatures/Monster.h"
 #include "engine/creatures/vo/ElementVO.h"
@@ -61,6 +62,8 @@ protected:
         m_Player->m_PlayerDataLoaded = true;
         rt::Config::instance().set("serverUrl", "http://game.test/");
         rt::Config::instance().set("serverBranch", "b");
+        // The addresses from this config, not from settings an earlier test read.
+        game::Globals::loadSettings();
         game::Globals::phpSessID = "sess-1";
         game::Globals::setSessionKey("key-1");
         FriendsScrollCollection::reset();
@@ -88,6 +91,7 @@ protected:
         managers::GiftServices::install(nullptr);
         managers::TransactionManager::reset();
         rt::setHttpTransport(nullptr);
+        game::Globals::reset();
         EconomyDialogsFixture::TearDown();
     }
 

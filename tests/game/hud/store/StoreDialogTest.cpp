@@ -39,6 +39,7 @@
 #include "rt/lang/Vector.h"
 #include "support/BundledContent.h"
 #include "support/ManualClock.h"
+#include "game/managers/ManagerTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -144,6 +145,8 @@ protected:
         managers::CatalogueBindings::reset();
         managers::BuildingManager::reset();
         engine::Tile::reset();
+        // The start-up steps also started managers the definitions do not hold.
+        vex::test::resetStartupStepManagers();
         HomeScreenFixture::TearDown();
     }
 

@@ -50,6 +50,7 @@
 #include "rt/platform/FakeAppStoreExtension.h"
 #include "support/BundledContent.h"
 #include "support/ManualClock.h"
+#include "game/managers/ManagerTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -489,6 +490,8 @@ protected:
         managers::StoreManager::reset();
         managers::BuildingManager::reset();
         engine::Tile::reset();
+        // The start-up steps also started managers the definitions do not hold.
+        vex::test::resetStartupStepManagers();
         StoreItemButtonTest::TearDown();
     }
     // The button of a bundled item inside a dialog, first drawn.
