@@ -30,7 +30,7 @@
 #include "rt/lang/Object.h"
 #include "support/BundledContent.h"
 #include "support/TestData.h"
-#include "game/managers/ManagerTestSupport.h"
+#include "managers/ManagerTestSupport.h"
 
 #include <memory>
 #include <optional>

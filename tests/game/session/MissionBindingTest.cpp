@@ -43,7 +43,7 @@
 #include "rt/platform/FakeLocalNotificationExtension.h"
 #include "support/BundledContent.h"
 #include "support/FakeEventPlayer.h"
-#include "game/managers/ManagerTestSupport.h"
+#include "managers/ManagerTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -44,7 +44,7 @@
 #include "managers/ui/DialogManager.h"
 #include "support/BundledContent.h"
 #include "support/ManualClock.h"
-#include "game/managers/ManagerTestSupport.h"
+#include "managers/ManagerTestSupport.h"
 
 #include <gtest/gtest.h>
 

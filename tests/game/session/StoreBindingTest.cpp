@@ -44,7 +44,7 @@
 #include "rt/app/Config.h"
 #include "rt/lang/Vector.h"
 #include "support/BundledContent.h"
-#include "game/managers/ManagerTestSupport.h"
+#include "managers/ManagerTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -36,7 +36,7 @@
 #include "managers/session/RegisterClassAliases.h"
 #include "managers/session/SessionServices.h"
 #include "support/BundledContent.h"
-#include "game/managers/ManagerTestSupport.h"
+#include "managers/ManagerTestSupport.h"
 
 #include <gtest/gtest.h>
 

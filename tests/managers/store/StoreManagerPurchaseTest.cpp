@@ -30,7 +30,7 @@
 #include "managers/DataTableFixture.h"
 #include "managers/session/DefsStartupSteps.h"
 #include "support/BundledContent.h"
-#include "game/managers/ManagerTestSupport.h"
+#include "managers/ManagerTestSupport.h"
 #endif
 
 #include <gtest/gtest.h>

@@ -33,7 +33,7 @@
 #include "rt/lang/Vector.h"
 #include "support/BundledContent.h"
 #include "support/FakeEventPlayer.h"
-#include "game/managers/ManagerTestSupport.h"
+#include "managers/ManagerTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -16,7 +16,7 @@
 #include "rt/display/Sprite.h"
 #include "rt/events/FocusEvent.h"
 #include "rt/text/TextField.h"
-#include "game/managers/ManagerTestSupport.h"
+#include "managers/ManagerTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -39,7 +39,7 @@
 #include "rt/lang/Vector.h"
 #include "support/BundledContent.h"
 #include "support/ManualClock.h"
-#include "game/managers/ManagerTestSupport.h"
+#include "managers/ManagerTestSupport.h"
 
 #include <gtest/gtest.h>
 

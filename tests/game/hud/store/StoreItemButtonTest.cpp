@@ -50,7 +50,7 @@
 #include "rt/platform/FakeAppStoreExtension.h"
 #include "support/BundledContent.h"
 #include "support/ManualClock.h"
-#include "game/managers/ManagerTestSupport.h"
+#include "managers/ManagerTestSupport.h"
 
 #include <gtest/gtest.h>
 
