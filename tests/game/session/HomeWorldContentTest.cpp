@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -130,6 +131,50 @@ TEST(HomeWorldContent, EveryHabitatHasACellForEachPetOfItsFirstLevelAndRoomToHop
         EXPECT_TRUE(columns >= 2 || rows >= 2) << tag["name"] << ": a lone pet has no cell to hop to";
     }
     EXPECT_GT(checked, 0);
+}
+
+TEST(HomeWorldContent, TheTutorialsTilesAreTheHomeLevelsHabitatIncubatorAndShip) {
+    // The arrow finds the starting buildings by their luids in the home level.
+    const nlohmann::json tiles = homeContentJson("data/tiles.json");
+    std::map<int, std::string> buildingTypes;
+    for (const nlohmann::json& building : tiles["BuildingManager.allTags"]["items"])
+        buildingTypes[building["id"].get<int>()] = building["type"].get<std::string>();
+    std::map<int, std::string> tileTypes;
+    for (const nlohmann::json& tag : tiles["TileTag.allTags"]["items"])
+        if (tag.contains("buildingID"))
+            tileTypes[tag["id"].get<int>()] = buildingTypes[tag["buildingID"].get<int>()];
+    std::map<int, std::string> byLuid;
+    const nlohmann::json level = homeContentJson("levels/home_world.json");
+    for (const nlohmann::json& tile : level["tiles"])
+        byLuid[tile["luid"].get<int>()] = tileTypes[tile.value("id", 0)];
+    const struct {
+        int luid;
+        const char* type;
+    } starting[] = {{24, "habitat"}, {5, "incubation"}, {10, "space ship"}};
+    for (const auto& building : starting)
+        EXPECT_EQ(byLuid[building.luid], building.type) << "luid " << building.luid;
+}
+
+TEST(HomeWorldContent, ANewPlayersStarGemsFinishTheFirstCommonEggsIncubation) {
+    // The hatch lesson's arrow leads to the finish-now of the first egg.
+    const nlohmann::json tuning = homeContentJson("data/tuning.json");
+    std::map<std::string, double> values;
+    for (const nlohmann::json& macro : tuning["Macro.s_AllTags"]["items"])
+        values[macro["name"].get<std::string>()] = macro["valArr"].at(0)["items"].at(0).get<double>();
+    const nlohmann::json creatures = homeContentJson("data/creatures.json");
+    const nlohmann::json* common = nullptr;
+    for (const nlohmann::json& rarity : creatures["MonsterRarityManager.s_RarityTags"]["items"])
+        if (rarity.value("m_Name", "") == "common")
+            common = &rarity;
+    ASSERT_NE(common, nullptr);
+    const nlohmann::json& time = (*common)["m_IncubationTime"];
+    const double seconds = time.value("m_Days", 0) * 86400.0 + time.value("m_Hours", 0) * 3600.0 +
+                           time.value("m_Minutes", 0) * 60.0 + time.value("m_Seconds", 0);
+    const double wait =
+        std::pow(values["speedUpCostStarGemBase"] * (seconds / 60.0), values["speedUpCostStarGemExponent"]);
+    const double price = std::floor(std::max(wait, 1.0) + 0.5);
+    EXPECT_GT(seconds, 0.0);
+    EXPECT_LE(price, values["seededCurrency2"]) << seconds << " s";
 }
 
 class HomeContentGameServices : public game::GameServices {

@@ -125,9 +125,13 @@ TEST_F(TutorialBindingTest, TargetsOfTheHudAndThePlayfieldReachTheRegistry) {
 TEST_F(TutorialBindingTest, TheBundledSetStartsAtItsFirstTutorialAndGatesTheDailyBonus) {
     game::GameServices& services = game::GameServices::get();
     services.tutorialOnGameLoadComplete();
-    EXPECT_EQ(m_Player->getTutorialId(), 1);
+    // The first lesson is the starter's (it opens training); the store's follows.
+    EXPECT_EQ(m_Player->getTutorialId(), TutorialManager::kTutorialTrainBeastStart);
     EXPECT_EQ(m_Player->getTutorialLastId(), TutorialManager::kTutorialLAST);
-    EXPECT_EQ(TutorialManager::currentTutorial(), 1);
+    EXPECT_EQ(TutorialManager::currentTutorial(), TutorialManager::kTutorialTrainBeastStart);
+    const auto first = TutorialManager::getTutorial(TutorialManager::kTutorialTrainBeastStart);
+    ASSERT_TRUE(first);
+    EXPECT_FALSE(first->m_StartConditions);
     const auto tag = TutorialManager::getTutorial(1);
     ASSERT_TRUE(tag && tag->m_Targets && !tag->m_Targets->items().empty());
     EXPECT_EQ(tag->m_Targets->items().front().as<managers::vo::TutorialTarget>()->m_Target, "store button");

@@ -23,6 +23,7 @@
 #include "managers/buildings/BuildingManager.h"
 #include "managers/buildings/EconomyServices.h"
 #include "managers/buildings/HomeworldManager.h"
+#include "managers/events/TutorialManager.h"
 #include "managers/session/StatsManager.h"
 #include "managers/session/vo/StatEventVO.h"
 
@@ -180,6 +181,9 @@ protected:
 
 TEST_F(HomeWorldStandinTest, HarvestsHatchedEggsAndExpansionsAreSavedAndCounted) {
     ASSERT_NO_FATAL_FAILURE(start());
+    // A player past the first lessons: the habitats' lunar waits for the
+    // training lesson.
+    managers::TutorialManager::debugCompleteTutorial();
     const auto habitat = build(kHomeStandinHabitat, 0);
     const auto incubator = build(kHomeStandinIncubator, 1);
 

@@ -13,10 +13,12 @@
 #include "managers/events/vo/GameConditionVO.h"
 #include "managers/events/vo/TutorialSetTag.h"
 #include "managers/events/vo/TutorialTag.h"
+#include "managers/events/vo/TutorialTarget.h"
 #include "managers/session/RegisterClassAliases.h"
 #include "managers/session/TimeManager.h"
 #include "managers/ui/vo/TutorialDialogTag.h"
 #include "rt/events/Event.h"
+#include "support/BundledContent.h"
 #include "rt/events/EventDispatcher.h"
 #include "rt/lang/Object.h"
 #include "rt/lang/Vector.h"
@@ -418,6 +420,51 @@ TEST_F(TutorialManagerTest, EveryGateFollowsItsTutorialsAndWins) {
     m_Services->setTutorialIndex(0);
     EXPECT_TRUE(TutorialManager::tutorialComplete(12345));
     EXPECT_TRUE(TutorialManager::tutorialStarted(12345));
+}
+
+TEST_F(TutorialManagerTest, TheBundledFirstLessonsLetANewPlayerTrainUntilTheTrainingLessonEnds) {
+    // The bundled chain, lesson by lesson as a new player meets them (each
+    // completed as its end conditions would): the starter, the store, the
+    // hatch, the first battle, the training lesson, the last one.
+    vex::test::loadContentTable();
+    TutorialManager::init();
+    TutorialManager::onGameLoadComplete();
+    const auto set = TutorialManager::getTutorialSet(TutorialManager::activeTutorialSet());
+    ASSERT_NE(set, nullptr);
+    const std::vector<int32_t> chain = set->m_Tutorials->items();
+    ASSERT_FALSE(chain.empty());
+    EXPECT_EQ(chain.back(), TutorialManager::kTutorialLAST);
+    const auto at = [&chain](int32_t id) {
+        return static_cast<int32_t>(std::find(chain.begin(), chain.end(), id) - chain.begin());
+    };
+    const int32_t trainingStart = at(TutorialManager::kTutorialTrainBeastStart);
+    const int32_t trainingEnd = at(TutorialManager::kTutorialTrainBeastEnd);
+    ASSERT_LT(trainingStart, trainingEnd);
+    ASSERT_LT(trainingEnd, static_cast<int32_t>(chain.size()) - 1);
+    // Training opens with the starter (the first lesson) for a pet card
+    // reached before the tutorial's own training lesson.
+    EXPECT_EQ(trainingStart, 0);
+
+    // The training lesson's arrow ends on the card's train button.
+    const auto lesson = TutorialManager::getTutorial(TutorialManager::kTutorialTrainBeastEnd);
+    ASSERT_NE(lesson, nullptr);
+    ASSERT_NE(lesson->m_Targets, nullptr);
+    ASSERT_FALSE(lesson->m_Targets->items().empty());
+    const auto last = lesson->m_Targets->items().back().as<managers::vo::TutorialTarget>();
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(last->m_Target, TutorialManager::kTargetTrainBeastButton);
+
+    for (int32_t position = 0; position <= trainingEnd; ++position) {
+        ASSERT_EQ(TutorialManager::getTutorialIndex(), position);
+        EXPECT_EQ(TutorialManager::currentTutorial(), chain[position]) << "position " << position;
+        EXPECT_TRUE(TutorialManager::canTrain()) << "lesson " << chain[position];
+        TutorialManager::completeTutorial();
+    }
+    // Between the training lesson and the end of the tutorials the card's
+    // train button waits; the end opens it for good.
+    EXPECT_FALSE(TutorialManager::canTrain());
+    m_Services->setTutorialIndex(static_cast<int32_t>(chain.size()));
+    EXPECT_TRUE(TutorialManager::canTrain());
 }
 
 TEST_F(TutorialManagerTest, WithoutASetEveryTutorialGateIsOpen) {

@@ -21,6 +21,7 @@
 #include "managers/buildings/BreedingManager.h"
 #include "managers/events/TutorialManager.h"
 #include "managers/events/TutorialServices.h"
+#include "managers/events/vo/TutorialSetTag.h"
 
 #include <algorithm>
 #include <map>
@@ -355,8 +356,12 @@ TEST_F(BreedingDialogsTest, TheTutorialGatesTheStartAndTheFilters) {
         bool start;
         bool filters;
     };
-    // The bundled set is 1, 2, 3, 64: breeding's end (57) counts as done, 64 only past index 3.
-    for (const Case& c : {Case{3, false, false}, Case{4, true, true}}) {
+    // The bundled set has no breeding lesson: breeding's end (57) counts as
+    // done, and the last tutorial (64, the set's last entry) only past it.
+    const auto set = managers::TutorialManager::getTutorialSet(managers::TutorialManager::activeTutorialSet());
+    ASSERT_TRUE(set && set->m_Tutorials && set->m_Tutorials->length() > 0);
+    const auto last = static_cast<int32_t>(set->m_Tutorials->length()) - 1;
+    for (const Case& c : {Case{last, false, false}, Case{last + 1, true, true}}) {
         m_Tutorials->setTutorialIndex(c.index);
         auto dialog = open();
         ASSERT_TRUE(dialog->startButton() && dialog->filterButtonLeft() && dialog->filterButtonRight());
