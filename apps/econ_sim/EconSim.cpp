@@ -58,6 +58,7 @@
 #include "managers/buildings/BuildingManager.h"
 #include "managers/buildings/HomeworldManager.h"
 #include "managers/events/TutorialManager.h"
+#include "managers/events/TutorialServices.h"
 #include "managers/ui/vo/TutorialDialogTag.h"
 #include "managers/loot/LootManager.h"
 #include "managers/session/DefsStartupSteps.h"
@@ -1031,6 +1032,10 @@ public:
                 throw std::invalid_argument("tutorials " + settings["tutorials"].dump());
             player->setTutorialIndex(kEconSimTutorialsDone);
             player->setTutorialId(managers::TutorialManager::kTutorialSaveIdEnd);
+            // The tutorials' gates (a habitat's lunar collect, training) read
+            // the progress through the tutorial services, not the player.
+            managers::TutorialServices::get().setTutorialIndex(kEconSimTutorialsDone);
+            managers::TutorialServices::get().setTutorialId(managers::TutorialManager::kTutorialSaveIdEnd);
         }
         // "viewedDialogs": [tutorial dialog id, ...], the tutorial dialogs the player has seen.
         const EconSimJson viewed = settings.value("viewedDialogs", EconSimJson::array());

@@ -90,9 +90,11 @@ bool econSimHas(const std::vector<std::string>& step, const std::string& prefix)
     return std::any_of(step.begin(), step.end(), [&](const std::string& line) { return line.rfind(prefix, 0) == 0; });
 }
 
+// A player past the tutorials: a new player's habitat gives no lunar until
+// the training lesson ends.
 TEST(EconSimRun, HousingHarvestingEggsAndCraftsOnTheBundledContent) {
     const auto steps = econSimSteps(R"({
-      "player": {"level": 5, "currency": 500, "dust": 100},
+      "player": {"level": 5, "currency": 500, "dust": 100, "tutorials": "complete"},
       "buildings": [{"name": "habitat", "tile": 306}, {"name": "lab", "tile": 311}],
       "steps": [
         {"at": 0, "do": "place-egg", "monster": 484, "auto": true},
