@@ -17,12 +17,15 @@ import sys
 
 from button_art import children, disc, rounded
 
-# name: title key, or the child that is the window's title (the game fills it)
+# name: title key, or the child that is the window's title (the game fills it,
+# or localises the tag the manifest authors in it). A window the game shows
+# without building its elements (the level-up splash) has no other localised
+# text, so its title is its own child.
 TITLES = {
     'ConfirmationDialogSelectGameCenter': ('info$infoTitle',),
     'EnterReferralCodeDialogMC': ('referralCodeTitle',),
     'GameOptionsDialogMC': 'options',
-    'PlayerLevelUpMC': 'window_title_level_up',
+    'PlayerLevelUpMC': ('nonsense',),
     'RateMyAppDialogMC': 'window_title_rate_app',
     'SetPlayerNameDialogMC': 'window_title_player_name',
     'ConfirmationDialogPreTrainToMaxMC': 'window_title_train_to_max',
@@ -72,7 +75,7 @@ def draw(symbol, title, manifest):
     # Declared children keep their order; the title child sits in the title's place.
     for child in parts:
         if child['name'] == bound_title:
-            out['items'].append(dict({'name': bound_title, 'kind': 'text', 'text': ''}, **title_box))
+            out['items'].append(dict({'name': bound_title, 'kind': 'text', 'text': child.get('text', '')}, **title_box))
             continue
         index += 1
         x = 20 + (index % columns) * cell_w

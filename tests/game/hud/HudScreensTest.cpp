@@ -193,6 +193,62 @@ TEST_F(HudScreensTest, TheSplashIsCentredScaledAndLocalised) {
     EXPECT_EQ(field->text(), "Level Up!");
 }
 
+// Every text field under `root` that shows a text key as it is.
+void collectShownKeys(const rt::DisplayObjectContainer& root, std::vector<std::string>& keys) {
+    for (int index = 0; index < root.numChildren(); ++index) {
+        const auto& child = root.getChildAt(index);
+        if (const auto* field = dynamic_cast<const rt::TextField*>(child.get())) {
+            // Keys are filed lower case: a shown word like "Options" is not one.
+            if (!field->text().empty() &&
+                !managers::LocalizationManager::messages()->lookup(rt::Value(field->text())).isUndefined())
+                keys.push_back(child->name() + "=" + field->text());
+        } else if (const auto* nested = dynamic_cast<const rt::DisplayObjectContainer*>(child.get())) {
+            collectShownKeys(*nested, keys);
+        }
+    }
+}
+
+// The windows content/tools/window_art.py draws, each as the game shows it: a
+// dialog builds its elements (its texts localise themselves), the level-up
+// splash is the bare art with only its "nonsense" field localised by the game.
+TEST_F(HudScreensTest, NoDrawnWindowShowsATextKeyInAnyLanguage) {
+    struct Case {
+        const char* symbol;
+        bool isSplash;
+    };
+    const Case cases[] = {{"PlayerLevelUpMC", true},
+                          {"GameOptionsDialogMC", false},
+                          {"RateMyAppDialogMC", false},
+                          {"SetPlayerNameDialogMC", false},
+                          {"ConfirmationDialogPreTrainToMaxMC", false},
+                          {"EvolveInventoryMC", false},
+                          {"NewPetDialogMC", false},
+                          {"EnterReferralCodeDialogMC", false},
+                          {"ConfirmSellPetDialogMC", false}};
+    for (int32_t language = 0; language < 7; ++language) {
+        managers::LocalizationManager::setLanguage(language);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.symbol) + " language " + std::to_string(language));
+            std::vector<std::string> keys;
+            if (c.isSplash) {
+                HudCreationManager::reset();
+                HudCreationManager::showPlayerLevelUpSplash();
+                const auto& splash = HudCreationManager::levelUpDisplay();
+                ASSERT_TRUE(splash && splash->numChildren() > 0);
+                collectShownKeys(*splash, keys);
+                HudCreationManager::reset();
+            } else {
+                auto dialog = make(0, c.symbol, c.symbol);
+                ASSERT_TRUE(dialog->getDisplayAsContainer()->numChildren() > 0);
+                collectShownKeys(*dialog->getDisplayAsContainer(), keys);
+                dialog->close();
+            }
+            EXPECT_TRUE(keys.empty()) << ::testing::PrintToString(keys);
+        }
+    }
+    managers::LocalizationManager::setLanguage();
+}
+
 TEST_F(HudScreensTest, AnActiveLevelUpDialogTakesTheSplashAway) {
     HudCreationManager::showPlayerLevelUpSplash();
     // A dialog that lets nothing else show keeps the level-up waiting.
