@@ -38,12 +38,67 @@ TITLES = {
     'PromotionVIPDialogMC': ('promotion_dialog_title',),
 }
 WIDTH = 600
+# Windows laid out by hand, where the grid would put unlike things side by
+# side: their height, the place (x, y, scale) of each child by name (the
+# needed unnamed ones by their symbol) and captions, static text keys at
+# (x, y, width).
+LAYOUTS = {
+    'GameOptionsDialogMC': {
+        'height': 352,
+        'places': {
+            'musicButton': (440, 74, 1), 'soundEffectsButton': (440, 122, 1),
+            'FAQButton': (24, 180, 0.85), 'emailSupportButton': (176, 180, 0.85),
+            'facebookButton': (328, 176, 0.85), 'achievementUiButton': (480, 180, 0.85),
+            'referralCodeLabel': (40, 244, 300), 'info$referralCode': (350, 244, 210),
+            'CancelButtonMC': (230, 292, 1),
+        },
+        'captions': [('options_music', 40, 82, 380), ('options_sound_effects', 40, 130, 380)],
+        'texts': {'referralCodeLabel': 'options_referral_code'},
+    },
+}
 # Cell sizes of the children's own boxes (as the placeholders measure them).
 GROUP_BOX = {'button': (120, 40), 'bar': (200, 28), 'list': (400, 300), 'row': (400, 56), 'image': (80, 80),
              'icon': (48, 48), 'effect': (64, 64), 'backdrop': (1024, 768)}
 
 
+def text_item(name, text, x, y, width, align):
+    item = {'kind': 'text', 'x': x, 'y': y, 'box': [0, 0, width, 24], 'font': 'GameFont', 'size': 16,
+            'color': '#DCE4F5', 'align': align, 'bold': False, 'text': text}
+    if name:
+        item['name'] = name
+    return item
+
+
+def draw_laid_out(symbol, title, layout):
+    height = layout['height']
+    out = {'name': symbol['name'], 'items': [
+        {'kind': 'symbol', 'symbol': 'ModalSizeMC', 'x': 0, 'y': 0, 'scaleX': WIDTH / 1024, 'scaleY': height / 768},
+        {'kind': 'shape', 'path': rounded(0, 0, WIDTH, height, 18),
+         'fill': {'gradient': 'linear', 'colors': ['#22305A', '#0E1430'], 'box': [0, 0, WIDTH, height], 'rotation': 90},
+         'stroke': {'width': 3, 'color': '#6F8FD8'}},
+        {'kind': 'shape', 'path': rounded(12, 12, WIDTH - 24, 44, 12), 'fill': '#FFFFFF', 'alpha': 0.08},
+        {'kind': 'text', 'text': title, 'x': 24, 'y': 20, 'box': [0, 0, WIDTH - 48, 30], 'font': 'GameFont',
+         'size': 22, 'color': '#FFC940', 'align': 'center', 'bold': True},
+    ]}
+    for key, x, y, width in layout['captions']:
+        out['items'].append(text_item(None, key, x, y, width, 'left'))
+    for child in children(symbol):
+        name, kind = child['name'], child['kind']
+        x, y, third = layout['places'][name or kind]
+        if kind == 'text':
+            text = layout.get('texts', {}).get(name, child.get('text', ''))
+            out['items'].append(text_item(name, text, x, y, third, 'left' if text else 'center'))
+            continue
+        item = {'kind': 'symbol', 'symbol': kind, 'x': x, 'y': y, 'scaleX': third, 'scaleY': third}
+        if name:
+            item['name'] = name
+        out['items'].append(item)
+    return out
+
+
 def draw(symbol, title, manifest):
+    if symbol['name'] in LAYOUTS:
+        return draw_laid_out(symbol, title, LAYOUTS[symbol['name']])
     needs = symbol.get('needs', {})
     labels = needs.get('labels', [])
     frames = max([1, needs.get('frames', 1), len(labels)] + [int(f) for f in needs.get('scripts', {})])
