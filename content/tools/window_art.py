@@ -55,6 +55,8 @@ LAYOUTS = {
         'captions': [('options_music', 40, 82, 380), ('options_sound_effects', 40, 130, 380)],
         'texts': {'referralCodeLabel': 'options_referral_code'},
     },
+    # A short banner: the title, the rays beneath it in the middle.
+    'PlayerLevelUpMC': {'height': 140, 'places': {'rays': (280, 76, 1)}, 'captions': []},
 }
 # Cell sizes of the children's own boxes (as the placeholders measure them).
 GROUP_BOX = {'button': (120, 40), 'bar': (200, 28), 'list': (400, 300), 'row': (400, 56), 'image': (80, 80),
@@ -77,14 +79,29 @@ def draw_laid_out(symbol, title, layout):
          'fill': {'gradient': 'linear', 'colors': ['#22305A', '#0E1430'], 'box': [0, 0, WIDTH, height], 'rotation': 90},
          'stroke': {'width': 3, 'color': '#6F8FD8'}},
         {'kind': 'shape', 'path': rounded(12, 12, WIDTH - 24, 44, 12), 'fill': '#FFFFFF', 'alpha': 0.08},
-        {'kind': 'text', 'text': title, 'x': 24, 'y': 20, 'box': [0, 0, WIDTH - 48, 30], 'font': 'GameFont',
-         'size': 22, 'color': '#FFC940', 'align': 'center', 'bold': True},
     ]}
+    title_box = {'x': 24, 'y': 20, 'box': [0, 0, WIDTH - 48, 30], 'font': 'GameFont', 'size': 22,
+                 'color': '#FFC940', 'align': 'center', 'bold': True}
+    bound_title = title[0] if isinstance(title, tuple) else None
+    if not bound_title:
+        out['items'].append(dict({'kind': 'text', 'text': title}, **title_box))
     for key, x, y, width in layout['captions']:
         out['items'].append(text_item(None, key, x, y, width, 'left'))
     for child in children(symbol):
         name, kind = child['name'], child['kind']
+        if name and name == bound_title:
+            out['items'].append(dict({'name': name, 'kind': 'text', 'text': child.get('text', '')}, **title_box))
+            continue
         x, y, third = layout['places'][name or kind]
+        if kind == 'clip':
+            item = {'name': name, 'kind': 'clip', 'x': x, 'y': y, 'path': disc(20, 20, 18),
+                    'fill': {'gradient': 'linear', 'colors': ['#FFE08A', '#C7891B'], 'box': [0, 0, 40, 40],
+                             'rotation': 90},
+                    'stroke': {'width': 2, 'color': '#6B4A0E'}}
+            if child.get('frames', 1) > 1:
+                item['frames'] = child['frames']
+            out['items'].append(item)
+            continue
         if kind == 'text':
             text = layout.get('texts', {}).get(name, child.get('text', ''))
             out['items'].append(text_item(name, text, x, y, third, 'left' if text else 'center'))
