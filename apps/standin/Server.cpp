@@ -348,6 +348,7 @@ void Server::route() {
     http.Post(branch + R"(/php/setTraceEnabled\.php)", formHandler(&Server::onSetTraceEnabled));
     http.Post(branch + R"(/php/transactions\.php)", formHandler(&Server::onTransactions));
     http.Post(branch + R"(/store/purchase)", formHandler(&Server::onStorePurchase));
+    http.Post(branch + R"(/store/products)", formHandler(&Server::onStoreProducts));
     if (m_Hooks) {
         http.Post("/__standin/script", formHandler(&Server::onScript));
         http.Post("/__standin/reset", formHandler(&Server::onReset));
@@ -429,6 +430,19 @@ void Server::onStorePurchase(const httplib::Request& request, httplib::Response&
     {
         const std::lock_guard lock(m_Mutex);
         reply = storePurchase(*m_Database, form, m_ProjectId, now());
+    }
+    sendJson(response, reply);
+}
+
+// The stand-in store's prices: its listed products, no session needed.
+void Server::onStoreProducts(const httplib::Request& request, httplib::Response& response) {
+    const FormFields form = FormFields::parse(request.body);
+    if (m_Hooks)
+        m_Hooks->record("store/products", {{"productIds", form.get("productIds")}}, 0);
+    nlohmann::json reply;
+    {
+        const std::lock_guard lock(m_Mutex);
+        reply = storeProducts(*m_Database, form, m_ProjectId);
     }
     sendJson(response, reply);
 }

@@ -77,6 +77,7 @@ private:
     void onSetTraceEnabled(const httplib::Request& request, httplib::Response& response);
     void onTransactions(const httplib::Request& request, httplib::Response& response);
     void onStorePurchase(const httplib::Request& request, httplib::Response& response);
+    void onStoreProducts(const httplib::Request& request, httplib::Response& response);
     void onScript(const httplib::Request& request, httplib::Response& response);
     void onReset(const httplib::Request& request, httplib::Response& response);
     void onLog(const httplib::Request& request, httplib::Response& response);

@@ -205,6 +205,29 @@ nlohmann::json storePurchase(Database& database, const FormFields& form, uint32_
     return nlohmann::json{{"success", true}, {"receipt", receipt}};
 }
 
+nlohmann::json storeProducts(Database& database, const FormFields& form, uint32_t projectId) {
+    if (form.get("projectId") != std::to_string(projectId))
+        return nlohmann::json{{"success", false}, {"error", "wrong project"}};
+    nlohmann::json products = nlohmann::json::array();
+    const std::string ids = form.get("productIds");
+    std::string_view rest = ids;
+    for (size_t read = 0; !rest.empty() && read < kMaxStoreProductQuery; ++read) {
+        const size_t comma = rest.find(',');
+        const std::string_view text = rest.substr(0, comma);
+        rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
+        const auto itemId = storeItemIdText(text);
+        const auto cents = itemId ? storeProductCents(database, *itemId) : std::nullopt;
+        if (!cents)
+            continue;
+        std::string fraction = std::to_string(*cents % 100);
+        if (fraction.size() < 2)
+            fraction.insert(0, "0");
+        products.push_back({{"productId", std::to_string(*itemId)},
+                            {"price", "$" + std::to_string(*cents / 100) + "." + fraction}});
+    }
+    return nlohmann::json{{"success", true}, {"products", std::move(products)}};
+}
+
 int setAdminStoreProduct(const std::string& dbPath, const AdminOptions& options, std::ostream& out,
                          std::ostream& errors) {
     const auto item = adminOptionWhole(options, "item");

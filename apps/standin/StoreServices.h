@@ -4,6 +4,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include <cstddef>
 #include <cstdint>
 #include <iosfwd>
 #include <string>
@@ -33,6 +34,13 @@ void registerStoreServices(ServiceRegistry& services);
 // project and a listed product, {"success": true, "receipt"}; else
 // {"success": false, "error"}.
 nlohmann::json storePurchase(Database& database, const FormFields& form, uint32_t projectId, int64_t now);
+
+// "store/products" (form fields "projectId", "productIds" = store item ids
+// joined by ","): the listed ones among them with their price in dollars,
+// {"success": true, "products": [{"productId", "price": "$4.99"}, ...]};
+// else {"success": false, "error"}. At most kMaxStoreProductQuery ids are read.
+inline constexpr size_t kMaxStoreProductQuery = 64;
+nlohmann::json storeProducts(Database& database, const FormFields& form, uint32_t projectId);
 
 // `standin admin set-product --item <id> --cents <n>` lists (or re-prices)
 // a product; `standin admin issue-receipt --player <id> --item <id>` prints

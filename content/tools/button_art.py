@@ -86,13 +86,16 @@ LABELS = {
     'TalismanFilterButtonMC': ('button_filter', GREY, 120),
     'TalismanModifyButtonMC': ('button_label_modify', PURPLE, 120),
     'TalismanSelectButtonMC': (None, PURPLE, 96),
-    'ToggleSoundButtonMC': ('button_label_sound', BLUE, 160),
+    # Its window names what it switches: the face shows the state alone.
+    'ToggleSoundButtonMC': (None, BLUE, 120),
     'TryAgainWithoutFuelButtonMC': ('button_label_try_without_fuel', GREY, 180),
     'UpgradeButtonMC': ('button_label_upgrade', GREEN, 180),
     'MascotButtonMC': (None, BLUE, 64),
     'AllianceMascotButtonMC': (None, PURPLE, 64),
 }
 HEIGHT = 40
+# A toggle's caption per state (frame labels "on" and "off").
+TOGGLE_TEXTS = {'on': 'toggle_on', 'off': 'toggle_off'}
 
 
 def rounded(x, y, w, h, r):
@@ -128,7 +131,12 @@ def draw(symbol, label, colours, width):
     parts = children(symbol)
     texts = [c for c in parts if c['kind'] == 'text']
     others = [c for c in parts if c['kind'] != 'text']
-    height = HEIGHT + 16 * len(texts)
+    # A toggle's "toggleText" shows its state in each state's frame; without
+    # a label of its own it takes the label's place.
+    toggle_keys = [{'frame': labels.index(state) + 1, 'text': key} for state, key in TOGGLE_TEXTS.items()
+                   if state in labels] if len(labels) >= 2 and set(TOGGLE_TEXTS) <= set(labels) else []
+    state_is_label = bool(toggle_keys) and not label and any(c['name'] == 'toggleText' for c in texts)
+    height = HEIGHT + 16 * (len(texts) - (1 if state_is_label else 0))
     out = {'name': symbol['name'], 'items': [
         {'kind': 'shape', 'path': rounded(0, 0, width, height, 11),
          'fill': {'gradient': 'linear', 'colors': [top, bottom], 'box': [0, 0, width, height], 'rotation': 90},
@@ -146,7 +154,7 @@ def draw(symbol, label, colours, width):
         out['items'].append({'kind': 'text', 'x': 6, 'y': 10, 'box': [0, 0, width - 12 - icon_room, 20],
                              'font': 'GameFont', 'size': 14 if width >= 120 else 12, 'color': '#FFFFFF',
                              'align': 'center', 'bold': True, 'text': label})
-    elif not others:
+    elif not others and not state_is_label:
         # A picture-only button: a star on its face.
         cx, cy, r = width / 2, height / 2, min(width, height) / 2 - 8
         out['items'].append({'kind': 'shape', 'path': disc(cx, cy, r), 'fill': '#FFFFFF', 'alpha': 0.85,
@@ -155,10 +163,17 @@ def draw(symbol, label, colours, width):
     text_y, other_index = 34, 0
     x = width - icon_room + 2
     for child in parts:
-        if child['kind'] == 'text':
+        if child['kind'] == 'text' and state_is_label and child['name'] == 'toggleText':
+            item = {'name': child['name'], 'kind': 'text', 'x': 6, 'y': 10, 'box': [0, 0, width - 12 - icon_room, 20],
+                    'font': 'GameFont', 'size': 14, 'color': '#FFFFFF', 'align': 'center', 'bold': True,
+                    'text': TOGGLE_TEXTS['on'], 'keys': toggle_keys}
+        elif child['kind'] == 'text':
             item = {'name': child['name'], 'kind': 'text', 'x': 6, 'y': text_y,
                     'box': [0, 0, width - 12 - icon_room, 16], 'font': 'GameFont', 'size': 12,
                     'color': '#FFF3C4', 'align': 'center', 'bold': True, 'text': child.get('text', '')}
+            if toggle_keys and child['name'] == 'toggleText':
+                item['text'] = TOGGLE_TEXTS['on']
+                item['keys'] = toggle_keys
             text_y += 16
         elif child['kind'] == 'clip':
             item = {'name': child['name'], 'kind': 'clip', 'x': x, 'y': 6 + (other_index % 3) * 10,

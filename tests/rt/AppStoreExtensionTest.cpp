@@ -9,6 +9,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -74,6 +75,53 @@ TEST_F(AppStoreExtensionTest, RefusalsMalformedRepliesAndNoAnswerFail) {
         EXPECT_EQ(answer->status, AppStorePurchase::Status::Failed) << c.error;
         EXPECT_EQ(answer->error, c.error);
         EXPECT_TRUE(answer->receipt.empty());
+    }
+}
+
+// The price query: one POST of the project and the ids, the asked products
+// answered, everything else (unasked, repeated, oversized, malformed) left out.
+TEST_F(AppStoreExtensionTest, ThePriceQueryPostsTheIdsAndKeepsOnlyWellFormedAskedProducts) {
+    constexpr const char* kProductsUrl = "http://127.0.0.1:9/dev/store/products";
+    struct Case {
+        rt::FakeHttpReply reply;
+        std::string shown;
+    };
+    const std::string tooLong(LinuxAppStoreExtension::kMaxPriceLength + 1, '9');
+    const Case cases[] = {
+        {rt::FakeHttpReply::ok(R"({"success": true, "products": [{"productId": "121", "price": "$4.99"},
+                                  {"productId": "120", "price": "$0.99"}]})"),
+         "121=$4.99 120=$0.99"},
+        {rt::FakeHttpReply::ok(R"({"success": true, "products": [{"productId": "999", "price": "$1.00"},
+                                  {"productId": "120", "price": "$0.99"}, {"productId": "120", "price": "$5"},
+                                  {"productId": "121", "price": ""}, {"productId": 121, "price": "$4.99"},
+                                  {"productId": "121", "price": ")" + tooLong + R"("}, 7]})"),
+         "120=$0.99"},
+        {rt::FakeHttpReply::ok(R"({"success": false, "error": "wrong project"})"), ""},
+        {rt::FakeHttpReply::ok(R"({"success": true, "products": {"120": "$0.99"}})"), ""},
+        {rt::FakeHttpReply::ok("[1, 2"), ""},
+        {rt::FakeHttpReply::refused(), ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shown);
+        fake->clearRules();
+        fake->clearRequests();
+        fake->reply(kProductsUrl, c.reply);
+        std::optional<std::string> shown;
+        LinuxAppStoreExtension store;
+        store.requestProducts({"120", "121"}, [&shown](const std::vector<rt::AppStoreProduct>& products) {
+            std::string text;
+            for (const auto& product : products)
+                text += (text.empty() ? "" : " ") + product.productId + "=" + product.price;
+            shown = text;
+        });
+        EXPECT_FALSE(shown);
+        runFrames(5);
+        ASSERT_TRUE(shown);
+        EXPECT_EQ(*shown, c.shown);
+        ASSERT_EQ(fake->requests().size(), 1u);
+        const std::string body = fake->requests()[0].body;
+        EXPECT_NE(body.find("projectId=77"), std::string::npos);
+        EXPECT_NE(body.find("productIds=120%2C121"), std::string::npos) << body;
     }
 }
 

@@ -98,6 +98,29 @@ TEST_F(StoreServices, NoReceiptForAnUnlistedProductOrWithoutAValidSession) {
               true);
 }
 
+// The price query answers the listed products among the ids, in dollars, and
+// a re-priced product at its new price; another project is refused.
+TEST_F(StoreServices, PricesAreTheListedProductsInDollars) {
+    ASSERT_EQ(admin({"set-product", "--item", std::to_string(kStoreTestPack), "--cents", "499"}), 0);
+    ASSERT_EQ(admin({"set-product", "--item", "9002", "--cents", "5"}), 0);
+    const auto prices = [this](const std::string& ids, const std::string& project) {
+        const nlohmann::json reply =
+            client().postForJson("/dev/store/products", {{"projectId", project}, {"productIds", ids}});
+        if (!reply.value("success", false))
+            return std::string("refused");
+        std::string text;
+        for (const auto& product : reply["products"])
+            text += (text.empty() ? "" : " ") + product.value("productId", "") + "=" + product.value("price", "");
+        return text;
+    };
+    const std::string project = rt::Config::instance().getString("projectId");
+    EXPECT_EQ(prices("9001,9003,x,-4,9002", project), "9001=$4.99 9002=$0.05");
+    EXPECT_EQ(prices("", project), "");
+    EXPECT_EQ(prices("9001", project + "1"), "refused");
+    ASSERT_EQ(admin({"set-product", "--item", "9002", "--cents", "12000"}), 0);
+    EXPECT_EQ(prices("9002", project), "9002=$120.00");
+}
+
 TEST_F(StoreServices, TheAdminCommandsListProductsAndIssueReceipts) {
     const Session a = client().start("store-a");
     const std::string player = std::to_string(a.playerId);

@@ -78,6 +78,8 @@ public:
     static constexpr std::string_view kStorePurchaseReason = "store purchase";
     static constexpr std::string_view kVerifyStoreReceipt = "verifyStoreReceipt";
     static constexpr std::string_view kEventUsdBought = "kEventUsdBought";
+    // Dispatched on the runtime's dispatcher when the platform store's prices arrive.
+    static constexpr std::string_view kEventPriceChanged = "priceChanged";
 
     // ---- unlock statuses ----
     static constexpr int32_t kStatusNotLive = -1;
@@ -101,6 +103,11 @@ public:
     static void reset();
     // A real-money purchase started and not yet answered (store and server).
     static bool isPlatformPurchasePending();
+    // Asks the platform store for the prices of the items it sells (those
+    // with no price in game currencies); "priceChanged" goes out when they arrive.
+    static void requestPlatformPrices();
+    // That item's price in the platform store; empty while unknown.
+    static std::string platformPrice(int32_t itemId);
 
     // Opens the VIP promotion dialog (the game sets it; unset, a log line).
     static inline std::function<void()> s_OpenVipPromotionDialog;

@@ -26,6 +26,8 @@
 #include "rt/app/Log.h"
 #include "rt/lang/Num.h"
 #include "rt/lang/Object.h"
+#include "rt/events/Event.h"
+#include "rt/events/EventDispatcher.h"
 #include "rt/platform/AppStoreExtension.h"
 
 #include <algorithm>
@@ -33,6 +35,7 @@
 #include <limits>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace managers {
 
@@ -347,6 +350,51 @@ void StoreManager::finalizePurchase(const vo::StoreItemVO& item) {
 
 bool StoreManager::isPlatformPurchasePending() {
     return state().m_PlatformPurchasePending;
+}
+
+void StoreManager::requestPlatformPrices() {
+    auto& store = rt::AppStoreExtension::shared();
+    if (!store.isSupported())
+        return;
+    std::vector<std::string> asked;
+    for (const auto& item : state().s_Items) {
+        if (item && item->m_Live && item->getCosts().empty())
+            asked.push_back(std::to_string(item->id));
+    }
+    if (asked.empty())
+        return;
+    auto token = std::make_shared<const int>(0);
+    state().m_PriceQuery = token;
+    std::weak_ptr<const int> weak = token;
+    store.requestProducts(asked, [weak, asked](const std::vector<rt::AppStoreProduct>& products) {
+        const auto live = weak.lock();
+        if (!live || state().m_PriceQuery != live)
+            return;
+        state().m_PriceQuery.reset();
+        // The store's answer is outside input: only the items asked for, with a short price.
+        size_t taken = 0;
+        for (const auto& product : products) {
+            if (taken == asked.size())
+                break;
+            if (product.price.empty() || product.price.size() > rt::LinuxAppStoreExtension::kMaxPriceLength ||
+                std::find(asked.begin(), asked.end(), product.productId) == asked.end())
+                continue;
+            state().m_PlatformPrices[std::stoi(product.productId)] = product.price;
+            ++taken;
+        }
+        rt::Log::info(kStorePurchaseLog, "the platform store priced " + std::to_string(taken) + " of " +
+                                             std::to_string(asked.size()) + " items");
+        if (const auto& dispatcher = state().s_EventDispatcher) {
+            rt::Event event{std::string(kEventPriceChanged)};
+            dispatcher->dispatchEvent(event);
+        }
+    });
+}
+
+std::string StoreManager::platformPrice(int32_t itemId) {
+    const auto& prices = state().m_PlatformPrices;
+    const auto found = prices.find(itemId);
+    return found == prices.end() ? std::string() : found->second;
 }
 
 void StoreManager::buyFromPlatformStore(const ItemPtr& item, PurchaseCallback callback) {

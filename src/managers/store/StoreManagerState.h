@@ -8,7 +8,9 @@
 #include "managers/store/vo/StoreItemVO.h"
 #include "rt/lang/Dictionary.h"
 
+#include <map>
 #include <memory>
+#include <string>
 
 namespace engine {
 class Model;
@@ -39,6 +41,11 @@ struct StoreState {
     std::shared_ptr<engine::Model> m_TempStoreImage;
     // One real-money purchase at a time: set from the store's request to the server's answer.
     bool m_PlatformPurchasePending = false;
+    // The platform store's prices of the real-money items, by item id, as
+    // it shows them; the token of the query on its way (a reset drops it,
+    // so a late answer is not taken).
+    std::map<int32_t, std::string> m_PlatformPrices;
+    std::shared_ptr<const int> m_PriceQuery;
 };
 
 StoreState& state();

@@ -48,6 +48,7 @@ void StoreManager::onGameLoadComplete() {
         return;
     s.s_OnGameLoadCompleteCalled = true;
     updateStoreItems();
+    requestPlatformPrices();
     EventPlayer* player = EventPlayer::current();
     if (const auto dispatcher = player ? player->eventDispatcher() : nullptr)
         dispatcher->addEventListener(kStoreManagerLeveledUp,

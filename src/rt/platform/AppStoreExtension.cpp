@@ -8,6 +8,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -84,6 +86,39 @@ AppStorePurchase LinuxAppStoreExtension::parseReply(std::string_view body) {
     return result;
 }
 
+namespace {
+
+// Posts the form to the server's path; `answer` gets the reply body, or
+// nothing when none came. Each loader lives until its answer.
+void appStorePost(std::string_view path, const std::shared_ptr<URLVariables>& variables, const std::string& baseUrl,
+                  std::function<void(const std::string* body)> answer) {
+    auto request = URLRequest::create(baseUrl + std::string(path));
+    request->setMethod("POST");
+    request->setData(Value(variables));
+    auto& loaders = appStoreLoaders();
+    std::erase_if(loaders, [](const AppStoreLoader& entry) { return *entry.answered; });
+    auto loader = URLLoader::create();
+    auto answered = std::make_shared<bool>(false);
+    loaders.push_back({loader, answered});
+    auto shared = std::make_shared<std::function<void(const std::string*)>>(std::move(answer));
+    std::weak_ptr<URLLoader> weak = loader;
+    auto finish = [weak, answered, shared](bool completed) {
+        auto self = weak.lock();
+        if (!self || *answered)
+            return;
+        *answered = true;
+        const std::string body = completed ? self->data().toString() : std::string();
+        if (*shared)
+            (*shared)(completed ? &body : nullptr);
+    };
+    loader->addEventListener("complete", [finish](Event&) { finish(true); });
+    loader->addEventListener("ioError", [finish](Event&) { finish(false); });
+    loader->addEventListener("securityError", [finish](Event&) { finish(false); });
+    loader->load(*request);
+}
+
+} // namespace
+
 void LinuxAppStoreExtension::purchase(std::string_view productId, Callback callback) {
     const auto& source = appStoreSessionSource();
     // Without a session the request goes nowhere and fails on the frame pump.
@@ -93,30 +128,65 @@ void LinuxAppStoreExtension::purchase(std::string_view productId, Callback callb
     variables->set("sessionKey", Value(session.sessionKey));
     variables->set("projectId", Value(session.projectId));
     variables->set("productId", Value(std::string(productId)));
-    auto request = URLRequest::create(session.baseUrl + std::string(kPurchasePath));
-    request->setMethod("POST");
-    request->setData(Value(variables));
-    auto& loaders = appStoreLoaders();
-    std::erase_if(loaders, [](const AppStoreLoader& entry) { return *entry.answered; });
-    auto loader = URLLoader::create();
-    auto answered = std::make_shared<bool>(false);
-    loaders.push_back({loader, answered});
     auto shared = std::make_shared<Callback>(std::move(callback));
-    std::weak_ptr<URLLoader> weak = loader;
-    auto answer = [weak, answered, shared](bool completed) {
-        auto self = weak.lock();
-        if (!self || *answered)
-            return;
-        *answered = true;
-        const AppStorePurchase result =
-            completed ? parseReply(self->data().toString()) : appStoreFailed("no answer from the store");
+    appStorePost(kPurchasePath, variables, session.baseUrl, [shared](const std::string* body) {
+        const AppStorePurchase result = body ? parseReply(*body) : appStoreFailed("no answer from the store");
         if (*shared)
             (*shared)(result);
-    };
-    loader->addEventListener("complete", [answer](Event&) { answer(true); });
-    loader->addEventListener("ioError", [answer](Event&) { answer(false); });
-    loader->addEventListener("securityError", [answer](Event&) { answer(false); });
-    loader->load(*request);
+    });
+}
+
+std::vector<AppStoreProduct> LinuxAppStoreExtension::parseProductsReply(std::string_view body,
+                                                                        const std::vector<std::string>& asked) {
+    std::vector<AppStoreProduct> products;
+    const nlohmann::json reply = nlohmann::json::parse(body, nullptr, false);
+    if (!reply.is_object())
+        return products;
+    const auto success = reply.find("success");
+    const auto list = reply.find("products");
+    if (success == reply.end() || !success->is_boolean() || !success->get<bool>() || list == reply.end() ||
+        !list->is_array())
+        return products;
+    std::vector<bool> taken(asked.size(), false);
+    for (const nlohmann::json& entry : *list) {
+        // At most one answer per product asked: a longer list is not read further.
+        if (products.size() == asked.size())
+            break;
+        if (!entry.is_object())
+            continue;
+        const auto id = entry.find("productId");
+        const auto price = entry.find("price");
+        if (id == entry.end() || !id->is_string() || price == entry.end() || !price->is_string())
+            continue;
+        const std::string& text = price->get_ref<const std::string&>();
+        if (text.empty() || text.size() > kMaxPriceLength)
+            continue;
+        const auto found = std::find(asked.begin(), asked.end(), id->get_ref<const std::string&>());
+        if (found == asked.end() || taken[static_cast<size_t>(found - asked.begin())])
+            continue;
+        taken[static_cast<size_t>(found - asked.begin())] = true;
+        products.push_back({*found, text});
+    }
+    return products;
+}
+
+void LinuxAppStoreExtension::requestProducts(const std::vector<std::string>& productIds,
+                                             ProductsCallback callback) {
+    const auto& source = appStoreSessionSource();
+    const Session session = source ? source() : Session{};
+    std::string joined;
+    for (const std::string& id : productIds)
+        joined += (joined.empty() ? "" : ",") + id;
+    auto variables = URLVariables::create();
+    variables->set("projectId", Value(session.projectId));
+    variables->set("productIds", Value(joined));
+    auto shared = std::make_shared<ProductsCallback>(std::move(callback));
+    appStorePost(kProductsPath, variables, session.baseUrl, [shared, productIds](const std::string* body) {
+        const std::vector<AppStoreProduct> products =
+            body ? parseProductsReply(*body, productIds) : std::vector<AppStoreProduct>{};
+        if (*shared)
+            (*shared)(products);
+    });
 }
 
 } // namespace rt

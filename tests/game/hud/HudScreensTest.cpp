@@ -8,7 +8,10 @@
 
 #include "engine/app/Globals.h"
 #include "engine/app/LocalizationManager.h"
+#include "art/SymbolInstance.h"
 #include "game/hud/HudCreationManager.h"
+#include "game/hud/buttons/ToggleButtons.h"
+#include "game/hud/dialog/GameOptionsDialog.h"
 #include "game/hud/dialog/pending/PendingStoreDialogs.h"
 #include "game/hud/store/LevelUpDialog.h"
 #include "game/hud/main/LoadingScreen.h"
@@ -21,11 +24,13 @@
 #include "rt/display/Bitmap.h"
 #include "rt/events/Event.h"
 #include "rt/image/BitmapData.h"
+#include "rt/geom/Rectangle.h"
 #include "rt/text/TextField.h"
 #include "support/BundledContent.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -191,6 +196,108 @@ TEST_F(HudScreensTest, TheSplashIsCentredScaledAndLocalised) {
     auto field = std::dynamic_pointer_cast<rt::TextField>(splash->getChildByName("nonsense"));
     ASSERT_TRUE(field);
     EXPECT_EQ(field->text(), "Level Up!");
+}
+
+// Every text field under `root` that shows a text key as it is.
+void collectShownKeys(const rt::DisplayObjectContainer& root, std::vector<std::string>& keys) {
+    for (int index = 0; index < root.numChildren(); ++index) {
+        const auto& child = root.getChildAt(index);
+        if (const auto* field = dynamic_cast<const rt::TextField*>(child.get())) {
+            // Keys are filed lower case: a shown word like "Options" is not one.
+            if (!field->text().empty() &&
+                !managers::LocalizationManager::messages()->lookup(rt::Value(field->text())).isUndefined())
+                keys.push_back(child->name() + "=" + field->text());
+        } else if (const auto* nested = dynamic_cast<const rt::DisplayObjectContainer*>(child.get())) {
+            collectShownKeys(*nested, keys);
+        }
+    }
+}
+
+// The windows content/tools/window_art.py draws, each as the game shows it: a
+// dialog builds its elements (its texts localise themselves), the level-up
+// splash is the bare art with only its "nonsense" field localised by the game.
+TEST_F(HudScreensTest, NoDrawnWindowShowsATextKeyInAnyLanguage) {
+    struct Case {
+        const char* symbol;
+        bool isSplash;
+    };
+    const Case cases[] = {{"PlayerLevelUpMC", true},
+                          {"GameOptionsDialogMC", false},
+                          {"RateMyAppDialogMC", false},
+                          {"SetPlayerNameDialogMC", false},
+                          {"ConfirmationDialogPreTrainToMaxMC", false},
+                          {"EvolveInventoryMC", false},
+                          {"NewPetDialogMC", false},
+                          {"EnterReferralCodeDialogMC", false},
+                          {"ConfirmSellPetDialogMC", false}};
+    for (int32_t language = 0; language < 7; ++language) {
+        managers::LocalizationManager::setLanguage(language);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.symbol) + " language " + std::to_string(language));
+            std::vector<std::string> keys;
+            if (c.isSplash) {
+                HudCreationManager::reset();
+                HudCreationManager::showPlayerLevelUpSplash();
+                const auto& splash = HudCreationManager::levelUpDisplay();
+                ASSERT_TRUE(splash && splash->numChildren() > 0);
+                collectShownKeys(*splash, keys);
+                HudCreationManager::reset();
+            } else {
+                auto dialog = make(0, c.symbol, c.symbol);
+                ASSERT_TRUE(dialog->getDisplayAsContainer()->numChildren() > 0);
+                collectShownKeys(*dialog->getDisplayAsContainer(), keys);
+                dialog->close();
+            }
+            EXPECT_TRUE(keys.empty()) << ::testing::PrintToString(keys);
+        }
+    }
+    managers::LocalizationManager::setLanguage();
+}
+
+// The options window as the bundled art draws it: each switch captioned by
+// what it switches, showing its state, and no two things shown on one spot.
+TEST_F(HudScreensTest, TheOptionsWindowCaptionsItsSwitchesAndNothingOverlaps) {
+    services().m_MutedMusic = true;
+    auto dialog = HudCreationManager::gameOptionsDialog();
+    ASSERT_TRUE(dialog->musicButton() && dialog->soundEffectsButton());
+    const auto* window = dialog->getDisplayAsContainer();
+    struct Shown {
+        std::string what;
+        rt::Rectangle box;
+    };
+    std::vector<Shown> shown;
+    std::vector<std::string> texts;
+    for (int index = 0; index < window->numChildren(); ++index) {
+        const auto& child = window->getChildAt(index);
+        if (!child->visible())
+            continue;
+        if (const auto* field = dynamic_cast<const rt::TextField*>(child.get())) {
+            if (field->text().empty())
+                continue;
+            texts.push_back(field->text());
+            shown.push_back({field->text(), child->getBounds(window)});
+        } else if (const auto* symbol = dynamic_cast<const art::SymbolInstance*>(child.get());
+                   symbol && symbol->symbolName() != "ModalSizeMC") {
+            shown.push_back({child->name() + ":" + symbol->symbolName(), child->getBounds(window)});
+        }
+    }
+    for (size_t a = 0; a < shown.size(); ++a) {
+        for (size_t b = a + 1; b < shown.size(); ++b)
+            EXPECT_FALSE(shown[a].box.intersects(shown[b].box)) << shown[a].what << " and " << shown[b].what;
+    }
+    for (const char* key : {"options_music", "options_sound_effects"})
+        EXPECT_NE(std::find(texts.begin(), texts.end(), managers::LocalizationManager::msg(key)), texts.end())
+            << key << " in " << ::testing::PrintToString(texts);
+    const auto state = [](const std::shared_ptr<game::hud::ToggleOnOffButton>& button) {
+        auto field = std::dynamic_pointer_cast<rt::TextField>(
+            button->getDisplayAsContainer()->getChildByName("toggleText"));
+        return field ? field->text() : std::string("no toggleText");
+    };
+    EXPECT_EQ(state(dialog->musicButton()), managers::LocalizationManager::msg("toggle_off"));
+    EXPECT_EQ(state(dialog->soundEffectsButton()), managers::LocalizationManager::msg("toggle_on"));
+    dialog->musicButton()->trigger();
+    EXPECT_EQ(state(dialog->musicButton()), managers::LocalizationManager::msg("toggle_on"));
+    dialog->close();
 }
 
 TEST_F(HudScreensTest, AnActiveLevelUpDialogTakesTheSplashAway) {

@@ -22,6 +22,7 @@
 #include "managers/store/StorePurchaseServices.h"
 #include "managers/store/vo/StoreItemVO.h"
 #include "rt/lang/Vector.h"
+#include "rt/events/Event.h"
 #include "rt/platform/FakeAppStoreExtension.h"
 #include "support/FakeEventPlayer.h"
 
@@ -694,6 +695,34 @@ TEST_F(StoreTopUpTest, LunarAndDustAreBoughtWithTheirStarGemPrice) {
     ASSERT_EQ(m_Harness.m_Services->m_Calls.size(), 1u);
     EXPECT_EQ(m_Harness.m_Services->m_Calls[0].rfind("shortfall ", 0), 0u);
     EXPECT_NE(m_Harness.m_Services->m_Calls[0], "shortfall ");
+}
+
+// The game's load asks the platform store for the real-money items' prices;
+// each shows its answer, an unanswered one stays "?", and "priceChanged"
+// tells the open store.
+TEST_F(StoreTopUpTest, TheStarGemPacksShowThePlatformStoresPriceOnceItAnswers) {
+    const auto pack = [](int32_t id) {
+        const auto item = StoreManager::getItemById(id);
+        EXPECT_TRUE(item) << id;
+        return item ? item->getStoreItemCost() : std::string("no item");
+    };
+    ASSERT_EQ(pack(120), "?");
+    m_Harness.m_Store->prices = {{"120", "$0.99"}, {"121", "$4.99"}, {"110", "$1.00"}};
+    int changes = 0;
+    StoreManager::addEventListener(StoreManager::kEventPriceChanged, [&changes](rt::Event&) { ++changes; });
+    StoreManager::onGameLoadComplete();
+    ASSERT_FALSE(m_Harness.m_Store->calls.empty());
+    const std::string asked = m_Harness.m_Store->calls.back();
+    EXPECT_EQ(asked.rfind("products ", 0), 0u) << asked;
+    for (const char* id : {"120", "121", "122"})
+        EXPECT_NE(asked.find(id), std::string::npos) << asked;
+    // An item priced in lunar is not the platform store's.
+    EXPECT_EQ(asked.find("110"), std::string::npos) << asked;
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(pack(120), "$0.99");
+    EXPECT_EQ(pack(121), "$4.99");
+    EXPECT_EQ(pack(122), "?");
+    EXPECT_EQ(pack(110), "3,000");
 }
 
 TEST_F(StoreTopUpTest, AFractionalFuelRefillIsPricedByItsWholePart) {

@@ -87,7 +87,8 @@ std::string StoreItemVO::getStoreItemCost() const {
                                               true))
             return kAtLimitStoreItemCost;
     }
-    for (const auto& cost : getCosts()) {
+    const auto costs = getCosts();
+    for (const auto& cost : costs) {
         if (cost->m_Type == engine::vo::CostVO::kCostTypeCurrency ||
             cost->m_Type == engine::vo::CostVO::kCostTypeCurrency2 ||
             cost->m_Type == engine::vo::CostVO::kCostTypeChallengeToken) {
@@ -96,6 +97,11 @@ std::string StoreItemVO::getStoreItemCost() const {
                            [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
             return label;
         }
+    }
+    // A real-money item shows the platform store's price once it has answered.
+    if (costs.empty()) {
+        if (std::string price = StoreManager::platformPrice(id); !price.empty())
+            return price;
     }
     return kUnknownStoreItemCost;
 }
