@@ -6,6 +6,7 @@
 #include "engine/app/LocalizationManager.h"
 #include "engine/defs/CampaignPlanetTag.h"
 #include "engine/display/Gpu2DUtils.h"
+#include "engine/objects/DisposableImage.h"
 #include "engine/objects/Model.h"
 #include "engine/playfield/Playfield.h"
 #include "engine/tiles/Tile.h"
@@ -42,6 +43,7 @@
 #include <functional>
 #include <map>
 #include <regex>
+#include <sstream>
 
 namespace client::play {
 
@@ -444,6 +446,36 @@ std::vector<ShownText> shownTexts(rt::NativeStage& stage) {
     return texts;
 }
 
+std::vector<DrawnText> drawnTexts(const gpu2d::display::Stage& stage) {
+    std::vector<DrawnText> texts;
+    const rt::Rectangle area(0, 0, stage.stageWidth(), stage.stageHeight());
+    std::function<void(const gpu2d::display::DisplayObject&)> walk = [&](const gpu2d::display::DisplayObject& object) {
+        if (!object.visible() || object.alpha() <= 0)
+            return;
+        if (const auto* picture = dynamic_cast<const engine::DisposableImage*>(&object)) {
+            if (picture->drawnTexts().empty())
+                return;
+            const rt::Rectangle bounds = object.getBounds(&stage);
+            if (!bounds.intersects(area))
+                return;
+            for (const std::string& drawn : picture->drawnTexts()) {
+                std::string text = trimmedText(drawn);
+                if (!text.empty())
+                    texts.push_back({std::move(text), bounds});
+            }
+            return;
+        }
+        if (const auto* container = dynamic_cast<const gpu2d::display::DisplayObjectContainer*>(&object)) {
+            for (int32_t index = 0; index < container->numChildren(); ++index) {
+                if (const auto& child = container->getChildAt(index))
+                    walk(*child);
+            }
+        }
+    };
+    walk(stage);
+    return texts;
+}
+
 std::vector<HudElement*> elementRoots() {
     std::vector<HudElement*> roots;
     auto* active = activeDialog();
@@ -738,6 +770,25 @@ std::vector<ScreenCheck::Finding> ScreenCheck::check(rt::NativeStage& stage) con
         }
         if (!why.empty())
             faults.push_back({text.text, "\"" + text.text + "\" (" + why + ") at " + describe(text.field)});
+    }
+    // The battle's HUD lives on the GPU layer, in pictures of native art.
+    if (const auto* pictures = game::Globals::stage) {
+        for (Finding& finding : checkPictures(*pictures))
+            faults.push_back(std::move(finding));
+    }
+    return faults;
+}
+
+std::vector<ScreenCheck::Finding> ScreenCheck::checkPictures(const gpu2d::display::Stage& stage) const {
+    std::vector<Finding> faults;
+    for (const DrawnText& text : drawnTexts(stage)) {
+        const std::string why = fault(text.text);
+        if (why.empty())
+            continue;
+        std::ostringstream where;
+        where << "a picture of the GPU layer at " << text.bounds.x << " " << text.bounds.y << " "
+              << text.bounds.width << "x" << text.bounds.height;
+        faults.push_back({text.text, "\"" + text.text + "\" (" + why + ") drawn into " + where.str()});
     }
     return faults;
 }

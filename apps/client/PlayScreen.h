@@ -18,6 +18,10 @@ namespace engine {
 class Tile;
 }
 
+namespace gpu2d::display {
+class Stage;
+}
+
 namespace game::hud {
 class ButtonElement;
 class HudElement;
@@ -40,6 +44,15 @@ struct ShownText {
 // Every text field drawn on the stage now: on it, visible along its
 // parents, not transparent, with some text, and at least partly inside it.
 std::vector<ShownText> shownTexts(rt::NativeStage& stage);
+
+// The texts drawn into the pictures of the GPU layer (the battle's buttons
+// are native art turned into pixels): every visible picture on the stage
+// that keeps the texts it was made from, with its bounds in stage pixels.
+struct DrawnText {
+    std::string text;
+    rt::Rectangle bounds;
+};
+std::vector<DrawnText> drawnTexts(const gpu2d::display::Stage& stage);
 
 // The element trees a player can touch, top first: the dialogs (the active
 // one first), the selected tile's action bar, the chat window, the main HUD.
@@ -105,7 +118,10 @@ public:
         std::string text;
         std::string line;
     };
+    // The native stage's texts and those drawn into the GPU layer's pictures.
     std::vector<Finding> check(rt::NativeStage& stage) const;
+    // The texts drawn into the pictures on the GPU layer's stage.
+    std::vector<Finding> checkPictures(const gpu2d::display::Stage& stage) const;
     // Reads "text # reason" lines; "#" lines and blanks are skipped.
     static std::set<std::string> readAllowList(const std::string& path);
 

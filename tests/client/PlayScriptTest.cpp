@@ -1,5 +1,10 @@
 #include "client/PlayScreen.h"
 #include "client/PlayScript.h"
+#include "engine/display/Gpu2DUtils.h"
+#include "engine/objects/DisposableImage.h"
+#include "gpu2d/Gpu2DFixture.h"
+#include "rt/display/Sprite.h"
+#include "rt/text/TextField.h"
 
 #include <gtest/gtest.h>
 
@@ -128,6 +133,38 @@ TEST(ScreenCheck, FindsEveryKindOfTextNoPlayerShouldRead) {
     client::play::ScreenCheck strict;
     strict.prepare({});
     EXPECT_EQ(strict.fault("?"), "a price or value shown as \"?\"");
+}
+
+// The battle's buttons are native art drawn into pictures on the GPU layer:
+// the check reads the texts they were drawn from, while they are shown.
+class ScreenCheckPictures : public gpu2d::test::Gpu2DFixture {};
+
+TEST_F(ScreenCheckPictures, FindsAKeyDrawnIntoAShownPictureOfTheGpuLayer) {
+    startGpu2D();
+    auto picture = [](const std::string& words) {
+        auto art = rt::Sprite::create();
+        auto field = rt::TextField::create();
+        field->setText(words);
+        art->addChild(field);
+        return engine::Gpu2DUtils::fromFlashDisplayObject(*art);
+    };
+    const auto keyed = picture("button_label_speed_one");
+    const auto worded = picture("x1");
+    EXPECT_EQ(keyed->drawnTexts(), std::vector<std::string>{"button_label_speed_one"});
+    auto holder = std::make_shared<gpu2d::display::Sprite>();
+    holder->addChild(keyed);
+    holder->addChild(worded);
+    gpu->stage()->addChild(holder);
+    client::play::ScreenCheck check;
+    check.prepare({});
+    auto findings = check.checkPictures(*gpu->stage());
+    ASSERT_EQ(findings.size(), 1u);
+    EXPECT_EQ(findings[0].text, "button_label_speed_one");
+    EXPECT_NE(findings[0].line.find("a text key"), std::string::npos) << findings[0].line;
+    // A hidden button is no text a player reads.
+    holder->setVisible(false);
+    EXPECT_TRUE(check.checkPictures(*gpu->stage()).empty());
+    holder->removeFromParent(false);
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "gpu2d/textures/RenderTexture.h"
 #include "gpu2d/textures/Texture.h"
 #include "rt/display/DisplayObject.h"
+#include "rt/display/DisplayObjectContainer.h"
 #include "rt/events/KeyboardEvent.h"
 #include "rt/gpu/Context3D.h"
 #include "rt/image/BitmapData.h"
@@ -118,18 +119,50 @@ Gpu2DUtils::textureFromFlashDisplayObject(rt::DisplayObject& displayObject,
     return texture;
 }
 
+std::vector<std::string> Gpu2DUtils::drawnTexts(const rt::DisplayObject& displayObject) {
+    std::vector<std::string> texts;
+    std::vector<const rt::DisplayObject*> pending{&displayObject};
+    // Art is bounded by its decoder; the walk still stops at a sane count.
+    for (size_t visited = 0; !pending.empty() && visited < kMaxDrawnObjects; ++visited) {
+        const rt::DisplayObject* object = pending.back();
+        pending.pop_back();
+        if (!object->visible() || object->alpha() <= 0)
+            continue;
+        if (const auto* field = dynamic_cast<const rt::TextField*>(object)) {
+            if (!field->text().empty())
+                texts.push_back(field->text());
+        } else if (const auto* container = dynamic_cast<const rt::DisplayObjectContainer*>(object)) {
+            for (const auto& child : container->children()) {
+                if (child)
+                    pending.push_back(child.get());
+            }
+        }
+    }
+    return texts;
+}
+
+namespace {
+
+std::shared_ptr<DisposableImage> imageOf(rt::DisplayObject& displayObject,
+                                         std::shared_ptr<::gpu2d::textures::Texture> texture) {
+    auto image = std::make_shared<DisposableImage>(std::move(texture));
+    image->setDrawnTexts(Gpu2DUtils::drawnTexts(displayObject));
+    return image;
+}
+
+} // namespace
+
 std::shared_ptr<DisposableImage> Gpu2DUtils::fromFlashDisplayObject(rt::DisplayObject& displayObject) {
-    return std::make_shared<DisposableImage>(textureFromFlashDisplayObject(displayObject, std::nullopt));
+    return imageOf(displayObject, textureFromFlashDisplayObject(displayObject, std::nullopt));
 }
 
 std::shared_ptr<DisposableImage>
 Gpu2DUtils::fromFlashDisplayObjectPackedAlpha(rt::DisplayObject& displayObject) {
-    return std::make_shared<DisposableImage>(
-        textureFromFlashDisplayObject(displayObject, kFormatPackedAlpha));
+    return imageOf(displayObject, textureFromFlashDisplayObject(displayObject, kFormatPackedAlpha));
 }
 
 std::shared_ptr<DisposableImage> Gpu2DUtils::fromFlashDisplayObjectOpaque(rt::DisplayObject& displayObject) {
-    return std::make_shared<DisposableImage>(textureFromFlashDisplayObject(displayObject, kFormatOpaque));
+    return imageOf(displayObject, textureFromFlashDisplayObject(displayObject, kFormatOpaque));
 }
 
 std::shared_ptr<::gpu2d::textures::Texture>

@@ -67,6 +67,9 @@ public:
     static std::shared_ptr<DisposableImage>
     fromFlashDisplayObjectPackedAlpha(rt::DisplayObject& displayObject);
     static std::shared_ptr<DisposableImage> fromFlashDisplayObjectOpaque(rt::DisplayObject& displayObject);
+    // The texts of the visible text fields under the object, as a picture of it shows them.
+    static constexpr size_t kMaxDrawnObjects = 20000;
+    static std::vector<std::string> drawnTexts(const rt::DisplayObject& displayObject);
     // Option "repeat" (false). The bitmap belongs to the texture afterwards.
     static std::shared_ptr<::gpu2d::textures::Texture>
     textureFromBitmapData(const std::shared_ptr<rt::BitmapData>& bitmapData,

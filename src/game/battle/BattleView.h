@@ -114,6 +114,10 @@ public:
     // The cell 0..5 whose touch box holds the point, or -1.
     static int32_t getPositionAtScreenPosition(double x, double y);
 
+    // A button of the battle's HUD: the art symbol with its texts in the
+    // player's language, drawn into one picture (empty without the symbol).
+    static std::shared_ptr<gpu2d::display::Sprite> createSymbolButton(const char* symbolName);
+
     static inline double kSidePlayerX = std::numeric_limits<double>::quiet_NaN();
     static inline double kSidePlayerY = 100;
     static inline double kSideEnemyX = std::numeric_limits<double>::quiet_NaN();

@@ -4,6 +4,7 @@
 #include "art/ArtLibrary.h"
 #include "art/SymbolInstance.h"
 #include "engine/app/Globals.h"
+#include "engine/app/LocalizationManager.h"
 #include "engine/display/Gpu2DUtils.h"
 #include "engine/objects/DisposableImage.h"
 #include "engine/objects/Model.h"
@@ -28,18 +29,16 @@
 
 namespace game::battle {
 
-namespace {
-
-std::shared_ptr<gpu2d::display::Sprite> battleViewControlsSymbolSprite(const char* symbolName) {
+std::shared_ptr<gpu2d::display::Sprite> BattleView::createSymbolButton(const char* symbolName) {
     auto sprite = std::make_shared<gpu2d::display::Sprite>();
     if (const auto symbol = art::ArtLibrary::create(symbolName)) {
+        // The words go in before the art becomes pixels: nothing can change them after.
+        managers::LocalizationManager::localizeChildren(*symbol);
         if (auto image = engine::Gpu2DUtils::fromFlashDisplayObject(*symbol))
             sprite->addChild(image);
     }
     return sprite;
 }
-
-} // namespace
 
 // ---- speed -----------------------------------------------------------------------------
 
@@ -52,7 +51,7 @@ void BattleView::createSpeedButton() {
     for (const auto& [field, symbolName] : buttons) {
         if (*field)
             continue;
-        auto button = battleViewControlsSymbolSprite(symbolName);
+        auto button = createSymbolButton(symbolName);
         m_TouchableHud->addChild(button);
         button->setScaleX(button->scaleX() * s);
         button->setScaleY(button->scaleY() * s);

@@ -103,11 +103,7 @@ void BattleViewInput::onTimeLimitWarningComplete() {
 void BattleViewInput::createPausedButton() {
     if (m_SpeedPausedButton)
         return;
-    m_SpeedPausedButton = std::make_shared<gpu2d::display::Sprite>();
-    if (const auto symbol = art::ArtLibrary::create(kSpeedPausedSymbol)) {
-        if (auto image = engine::Gpu2DUtils::fromFlashDisplayObject(*symbol))
-            m_SpeedPausedButton->addChild(image);
-    }
+    m_SpeedPausedButton = createSymbolButton(kSpeedPausedSymbol);
     m_TouchableHud->addChild(m_SpeedPausedButton);
     m_SpeedPausedButton->setScaleX(m_SpeedPausedButton->scaleX() * Globals::s_GlobalScale);
     m_SpeedPausedButton->setScaleY(m_SpeedPausedButton->scaleY() * Globals::s_GlobalScale);

@@ -1,9 +1,7 @@
 #include "game/battle/BattleViewReplay.h"
 
-#include "art/ArtLibrary.h"
 #include "art/SymbolInstance.h"
 #include "engine/app/Globals.h"
-#include "engine/display/Gpu2DUtils.h"
 #include "engine/objects/DisposableImage.h"
 #include "game/battle/Battle.h"
 #include "game/battle/TimeActiveSimulation.h"
@@ -26,11 +24,7 @@ BattleViewReplay::~BattleViewReplay() = default;
 void BattleViewReplay::createButtons() {
     if (m_ExitButton)
         return;
-    m_ExitButton = std::make_shared<gpu2d::display::Sprite>();
-    if (const auto symbol = art::ArtLibrary::create(kExitSymbolName)) {
-        if (auto image = engine::Gpu2DUtils::fromFlashDisplayObject(*symbol))
-            m_ExitButton->addChild(image);
-    }
+    m_ExitButton = createSymbolButton(kExitSymbolName);
     m_TouchableHud->addChild(m_ExitButton);
     m_ExitButton->setScaleX(Globals::s_GlobalScale);
     m_ExitButton->setScaleY(Globals::s_GlobalScale);

@@ -8,6 +8,7 @@
 #include "contentc/ReelCompiler.h"
 #include "engine/creatures/Pet.h"
 #include "engine/defs/vo/FilenameTagVO.h"
+#include "engine/objects/DisposableImage.h"
 #include "engine/objects/Model.h"
 #include "engine/playfield/PlayfieldServices.h"
 #include "game/battle/Battle.h"
@@ -20,6 +21,7 @@
 #include "game/battle/BattleServices.h"
 #include "game/battle/BattleStatChange.h"
 #include "game/battle/BattleView.h"
+#include "game/battle/BattleViewInput.h"
 #include "game/battle/BattleViewReplay.h"
 #include "game/battle/PlayerBattle.h"
 #include "game/battle/StartBattleOptionsVO.h"
@@ -402,6 +404,26 @@ TEST_F(BattleViewTest, NothingMovesWhileTheApplicationIsAway) {
     services.fake().m_IsActive = true;
     view->update();
     EXPECT_EQ(view->readyTextCount(), 1u);
+}
+
+// The buttons are pictures of native art: their words must be in the
+// player's language before the art becomes pixels.
+TEST_F(BattleViewTest, TheHudButtonsAreDrawnWithTheirWordsNotTheirKeys) {
+    const struct {
+        const char* symbol;
+        const char* words;
+    } cases[] = {{BattleView::kSpeedOneSymbol, "x1"},
+                 {BattleView::kSpeedTwoSymbol, "x2"},
+                 {BattleView::kSpeedFourSymbol, "x4"},
+                 {game::battle::BattleViewInput::kSpeedPausedSymbol, "II"}};
+    for (const auto& entry : cases) {
+        const auto button = BattleView::createSymbolButton(entry.symbol);
+        ASSERT_EQ(button->numChildren(), 1) << entry.symbol;
+        const auto* picture = dynamic_cast<const engine::DisposableImage*>(button->getChildAt(0).get());
+        ASSERT_TRUE(picture) << entry.symbol;
+        EXPECT_EQ(picture->drawnTexts(), std::vector<std::string>{entry.words}) << entry.symbol;
+    }
+    EXPECT_EQ(BattleView::createSymbolButton("NoSuchSymbolMC")->numChildren(), 0);
 }
 
 TEST_F(BattleViewTest, TheReplaysExitButtonSitsCentredAboveTheBottomAndEndsTheBattle) {
