@@ -194,6 +194,8 @@ struct ProbeOptions {
     std::vector<ProbeRating> ratings;
     bool printCampaign = false;
     bool printPlanets = false;
+    // The pictures the screens load arrive from the build's delivery folder.
+    bool downloads = false;
     bool printTrials = false;
     bool printBattles = false;
     ProbeTalismanOptions talismans;
@@ -465,6 +467,8 @@ ProbeOptions parseProbeOptions(const std::vector<std::string>& arguments) {
             options.printCampaign = true;
         } else if (argument == "--print-planets") {
             options.printPlanets = true;
+        } else if (argument == "--downloads") {
+            options.downloads = true;
         } else if (ProbeTalismanTrace::takeOption(arguments, index, options.talismans)) {
         } else if (ProbeListTrace::takeOption(arguments, index, options.lists)) {
         } else if (ProbeJournalTrace::takeOption(arguments, index, options.journal)) {
@@ -941,7 +945,7 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
     ProbeJournalTrace journalTrace(options.journal, out);
     // The bestiary's portraits and the planets' art are downloads: a traced journal and
     // the planet list get them from the built delivery folder, cached in a folder of this run.
-    const bool servesDownloads = options.journal.print || options.printPlanets;
+    const bool servesDownloads = options.journal.print || options.printPlanets || options.downloads;
     std::error_code ignored;
     const std::filesystem::path downloads =
         std::filesystem::temp_directory_path(ignored) / ("hud_probe_journal_" + std::to_string(::getpid()));
@@ -949,6 +953,9 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
     const std::string previousStorage = rt::Config::instance().getString("storageDir");
     if (servesDownloads) {
         serveProbeCdnDownloads(downloads.string());
+        // An earlier run of this process without downloads left its failed loads behind.
+        managers::MovieClipAssetManager::reset();
+        managers::AssetManager::reset();
         managers::AssetManager::init();
         managers::MovieClipAssetManager::init();
     }

@@ -75,6 +75,7 @@ std::vector<ProbeDialogEntry> readProbeDialogTable(const std::string& path) {
 int runProbeDialogs(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
     std::string tablePath, folder, only, playerData, allowed;
     std::vector<std::string> art;
+    bool downloads = false;
     int frames = kDialogFrames;
     try {
         for (size_t index = 0; index < arguments.size(); ++index) {
@@ -91,6 +92,8 @@ int runProbeDialogs(const std::vector<std::string>& arguments, std::ostream& out
                 allowed = optionValue(arguments, index);
             else if (argument == "--art")
                 art.push_back(optionValue(arguments, index));
+            else if (argument == "--downloads")
+                downloads = true;
             else if (argument == "--frames") {
                 frames = std::stoi(optionValue(arguments, index));
                 if (frames < 1 || frames > 1000)
@@ -129,6 +132,8 @@ int runProbeDialogs(const std::vector<std::string>& arguments, std::ostream& out
                 run.insert(run.end(), {"--player-data", playerData});
             if (!allowed.empty())
                 run.insert(run.end(), {"--screen-allowed", allowed});
+            if (downloads)
+                run.push_back("--downloads");
             std::ostringstream runOut, runErr;
             const int runStatus = hudprobe::run(run, runOut, runErr);
             art::ArtLibrary::reset();

@@ -99,11 +99,12 @@ constexpr const char* kHudProbeUsage =
     "       hud_probe --player-data <reply.amf> --print-sends [--trace-art] --script <file> [run options]   (script\n"
     "                 line \"<frame> revenge <battle id> <attacker id>\": the queued inboxDialog's revenge for a row)\n"
     "       hud_probe --dialogs <table.json> --out <folder> --player-data <reply.amf> [--only <creator>]\n"
-    "                 [--art <library.zip>]... [--frames N] [--screen-allowed <file>]   (each dialog of the table\n"
+    "                 [--art <library.zip>]... [--frames N] [--screen-allowed <file>] [--downloads]   (each dialog of the table\n"
     "                 in a run of its own with the screen check: <folder>/<creator>.png, \"<creator> screen: ...\")\n"
     "       run options: [--stage WxH] [--frames N] [--script <file>] [--screenshot <png>] [--seed <n>]\n"
     "                    [--screen-check [--screen-allowed <file>]]   (the screen check over the last frame:\n"
-    "                    \"screen: <fault>\" lines, exit 7)\n";
+    "                    \"screen: <fault>\" lines, exit 7) [--downloads]   (the pictures the screens load\n"
+    "                    come from the build's delivery folder)\n";
 
 } // namespace
 

@@ -522,6 +522,12 @@ def portrait_recipe(name, kind, element, stage, seed, size, full):
             moved['stroke'] = dict(moved['stroke'], width=max(1.0, round(moved['stroke']['width'] * scale, 1)))
         placed.append(moved)
     main, dark, light, _ = palette
+    if full:
+        # The figure alone on clear ground with its shadow: the dialogs show a form not yet met as
+        # the picture's black silhouette, which must be the creature's outline, not a square.
+        shadow = {'kind': 'shape', 'path': ellipse(size / 2, size * 0.9, size * 0.3, size * 0.05),
+                  'fill': '#000000', 'alpha': 0.3}
+        return {'name': name, 'size': [size, size], 'items': [shadow] + placed}
     disc = {'kind': 'shape', 'path': ellipse(size / 2, size / 2, size * 0.47, size * 0.47),
             'fill': {'gradient': 'radial', 'colors': [mix(light, '#FFFFFF', 0.5), mix(main, dark, 0.5)],
                      'box': [0, 0, size, size]}, 'stroke': {'width': 3, 'color': dark}}

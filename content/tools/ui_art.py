@@ -3,7 +3,7 @@
 them (it places them unscaled unless noted): the tutorial's pointing hand, the
 knock-out lettering, coins and dust, shadows, chests, the tombstone, targets,
 arrows, flags, footprints, the collectibles, the loot items, the campaign's
-portraits, the store icon and the elements' attack shafts and tips. Into
+portraits, the store's tab pictures and the elements' attack shafts and tips. Into
 content/assets; run from anywhere after adding a name; the pictures are
 committed (each a few kilobytes)."""
 import json
@@ -392,6 +392,186 @@ def store_icon(c):
     coin(c, 32, 40, 11)
 
 
+# The store's tabs, each its own picture (icons/store_<tab>.png; the main tab keeps the bag).
+RARITY_EGGS = {'common': ((200, 200, 210), 1), 'uncommon': ((90, 200, 80), 2), 'rare': ((64, 150, 240), 3)}
+
+
+def store_tab_decor(c):
+    # A moon lamp on its post over a tuft of grass.
+    c.ellipse(32, 60, 18, 3, (0, 0, 0, 70))
+    c.poly([(29, 56), (35, 56), (34, 26), (30, 26)], INK)
+    c.poly([(30, 56), (34, 56), (33, 26), (31, 26)], (120, 110, 140))
+    glow(c, 32, 18, 16, (200, 220, 255))
+    c.ellipse(32, 18, 10, 10, INK)
+    c.ellipse(32, 18, 8.5, 8.5, vertical((250, 250, 255), (170, 190, 240), 10, 26))
+    c.ellipse(35, 16, 6, 6, vertical((190, 205, 245), (150, 170, 230), 10, 22))
+    for x, h in ((16, 10), (22, 14), (42, 12), (48, 9)):
+        c.poly([(x - 3, 58), (x + 3, 58), (x + 1, 58 - h)], (70, 170, 70))
+
+
+def store_tab_resources(c):
+    # Lunar coins beside a heap of cosmic dust.
+    dust(c, 44, 40, 16)
+    for x, y in ((18, 44), (30, 46), (24, 32)):
+        coin(c, x, y, 12)
+
+
+def store_tab_buildings(c):
+    # A domed habitat with a door and a window.
+    c.ellipse(32, 58, 26, 4, (0, 0, 0, 70))
+    base = [(8, 56), (56, 56), (56, 34), (8, 34)]
+    c.outline(base, 3, INK)
+    c.poly(base, vertical((200, 200, 214), (120, 124, 146), 34, 56))
+    c.ellipse(32, 34, 21, 18, INK, 180, 360)
+    c.ellipse(32, 34, 18.5, 16, vertical((150, 220, 255), (60, 130, 210), 16, 34), 180, 360)
+    c.ellipse(26, 26, 4, 3, (230, 248, 255))
+    c.poly([(27, 56), (37, 56), (37, 42), (27, 42)], (90, 60, 40))
+    c.poly([(12, 38), (22, 38), (22, 46), (12, 46)], (255, 220, 120))
+    c.poly([(42, 38), (52, 38), (52, 46), (42, 46)], (255, 220, 120))
+
+
+def store_tab_eggs(c):
+    # Three eggs of three colours in a nest.
+    egg(c, 20, 34, 14, ELEMENTS['aquatic'])
+    egg(c, 44, 34, 14, ELEMENTS['flora'])
+    egg(c, 32, 28, 17, ELEMENTS['flame'])
+    c.ellipse(32, 52, 26, 8, INK)
+    c.ellipse(32, 51, 24, 6.5, vertical((190, 140, 80), (120, 80, 40), 45, 57))
+
+
+def store_tab_rarity_eggs(c, rarity):
+    # One egg of the rarity's colour, crowned by as many stars as its rank.
+    rgb, stars = RARITY_EGGS[rarity]
+    c.ellipse(32, 40, 19, 23, INK)
+    egg(c, 32, 38, 21, rgb)
+    for i in range(stars):
+        x = 32 + (i - (stars - 1) / 2) * 14
+        c.poly(star(x, 9, 7.5, 3.2), INK)
+        c.poly(star(x, 9, 6, 2.5), GOLD_LIGHT)
+
+
+def store_tab_challenge(c):
+    # The challenge token: a medal on a ribbon with crossed swords.
+    c.poly([(20, 4), (30, 4), (36, 28), (26, 28)], (200, 50, 60))
+    c.poly([(44, 4), (34, 4), (28, 28), (38, 28)], (60, 90, 200))
+    c.ellipse(32, 42, 19, 19, INK)
+    c.ellipse(32, 42, 17, 17, vertical((200, 230, 255), (110, 150, 210), 25, 59))
+    c.line((22, 52), (42, 32), 3.5, INK)
+    c.line((42, 52), (22, 32), 3.5, INK)
+    c.line((22, 52), (42, 32), 2, WHITE)
+    c.line((42, 52), (22, 32), 2, WHITE)
+
+
+def store_tab_islands(c):
+    # A floating island with a tree and a flag.
+    rock = [(6, 34), (58, 34), (46, 50), (34, 60), (24, 52), (14, 46)]
+    c.outline(rock, 3, INK)
+    c.poly(rock, vertical((170, 120, 80), (100, 66, 40), 34, 60))
+    c.poly([(6, 34), (58, 34), (56, 28), (8, 28)], (90, 190, 80))
+    c.outline([(6, 34), (8, 28), (56, 28), (58, 34)], 2, INK)
+    c.line((18, 28), (18, 14), 3, (110, 70, 40))
+    c.ellipse(18, 12, 8, 7, (60, 160, 70))
+    c.line((42, 28), (42, 6), 2.5, (90, 70, 50))
+    c.poly([(43, 6), (56, 10), (43, 15)], (230, 60, 50))
+
+
+def store_tab_specials(c):
+    # A gift box with a bow.
+    box = [(10, 28), (54, 28), (52, 58), (12, 58)]
+    c.outline(box, 3, INK)
+    c.poly(box, vertical((200, 120, 255), (120, 50, 190), 28, 58))
+    lid = [(6, 20), (58, 20), (58, 30), (6, 30)]
+    c.outline(lid, 3, INK)
+    c.poly(lid, vertical((220, 150, 255), (160, 80, 220), 20, 30))
+    c.poly([(28, 20), (36, 20), (36, 58), (28, 58)], GOLD)
+    c.ellipse(24, 15, 9, 6, GOLD_DARK)
+    c.ellipse(40, 15, 9, 6, GOLD_DARK)
+    c.ellipse(24, 15, 6, 3.5, GOLD)
+    c.ellipse(40, 15, 6, 3.5, GOLD)
+
+
+def store_tab_technology(c):
+    # A gear with a satellite dish over it.
+    cx, cy = 28, 38
+    teeth = []
+    for i in range(16):
+        r = 20 if i % 2 == 0 else 15
+        t = math.radians(i * 22.5)
+        teeth.append((cx + r * math.cos(t), cy + r * math.sin(t)))
+    c.outline(teeth, 3, INK)
+    c.poly(teeth, vertical((200, 210, 224), (110, 120, 140), 18, 58))
+    c.ellipse(cx, cy, 6, 6, INK)
+    c.ellipse(cx, cy, 4, 4, (60, 70, 90))
+    c.line((46, 30), (54, 16), 2.5, INK)
+    c.ellipse(50, 14, 11, 6, INK)
+    c.ellipse(50, 14, 9, 4.5, (120, 220, 255))
+    c.ellipse(54, 8, 2.5, 2.5, (255, 90, 70))
+
+
+def star_gem(c, cx, cy, r):
+    pts = [(cx - r, cy - r * 0.3), (cx - r * 0.5, cy - r * 0.8), (cx + r * 0.5, cy - r * 0.8), (cx + r, cy - r * 0.3),
+           (cx, cy + r)]
+    c.outline(pts, 2.5, INK)
+    c.poly(pts, vertical((210, 240, 255), (60, 140, 240), cy - r, cy + r))
+    c.poly([(cx - r * 0.5, cy - r * 0.8), (cx, cy - r * 0.3), (cx + r * 0.5, cy - r * 0.8)], (240, 250, 255))
+    c.line((cx - r, cy - r * 0.3), (cx + r, cy - r * 0.3), 1.2, (40, 90, 170))
+
+
+def store_tab_treasure(c):
+    # Star gems heaped over an open chest.
+    c.ellipse(32, 60, 26, 3, (0, 0, 0, 70))
+    body = [(8, 36), (56, 36), (54, 58), (10, 58)]
+    c.outline(body, 3, INK)
+    c.poly(body, vertical((170, 104, 52), (104, 58, 26), 36, 58))
+    c.poly([(28, 40), (36, 40), (36, 50), (28, 50)], GOLD)
+    for x, y, r in ((18, 30, 8), (46, 30, 8), (32, 24, 11)):
+        star_gem(c, x, y, r)
+
+
+class Scaled:
+    # Paints a picture drawn for 64 x 64 at `k` times that size: the item window's tab buttons
+    # show the tab pictures larger than the main page does.
+    def __init__(self, canvas, k):
+        self.canvas, self.k = canvas, k
+
+    def _colour(self, colour):
+        return (lambda y: colour(y / self.k)) if callable(colour) else colour
+
+    def _pts(self, pts):
+        return [(x * self.k, y * self.k) for x, y in pts]
+
+    def poly(self, pts, colour):
+        self.canvas.poly(self._pts(pts), self._colour(colour))
+
+    def ellipse(self, cx, cy, rx, ry, colour, start=0.0, end=360.0, steps=None):
+        self.canvas.ellipse(cx * self.k, cy * self.k, rx * self.k, ry * self.k, self._colour(colour), start, end,
+                            steps and int(steps * self.k))
+
+    def line(self, a, b, width, colour):
+        self.canvas.line((a[0] * self.k, a[1] * self.k), (b[0] * self.k, b[1] * self.k), width * self.k,
+                         self._colour(colour))
+
+    def outline(self, pts, width, colour, closed=True):
+        self.canvas.outline(self._pts(pts), width * self.k, self._colour(colour), closed)
+
+
+STORE_TAB_SIZE = 96
+STORE_TABS = {
+    'decor': store_tab_decor,
+    'resources': store_tab_resources,
+    'buildings': store_tab_buildings,
+    'eggs': store_tab_eggs,
+    'eggs_common': lambda c: store_tab_rarity_eggs(c, 'common'),
+    'eggs_uncommon': lambda c: store_tab_rarity_eggs(c, 'uncommon'),
+    'eggs_rare': lambda c: store_tab_rarity_eggs(c, 'rare'),
+    'challenge': store_tab_challenge,
+    'islands': store_tab_islands,
+    'specials': store_tab_specials,
+    'technology': store_tab_technology,
+    'treasure': store_tab_treasure,
+}
+
+
 def shaft(c, rgb):
     for y in range(16):
         edge = abs(y + 0.5 - 8) / 8
@@ -486,6 +666,9 @@ UI = {
     'ui/battle_ready_text.png': ((96, 96), lambda c: ready_ring(c, 96, True)),
     'icons/store_main.png': ((64, 64), store_icon),
 }
+for _tab, _paint in STORE_TABS.items():
+    UI['icons/store_%s.png' % _tab] = ((STORE_TAB_SIZE, STORE_TAB_SIZE),
+                                       lambda c, p=_paint: p(Scaled(c, STORE_TAB_SIZE / 64)))
 for _kind in ('burning', 'chilled', 'empowered', 'regrowth', 'stunned'):
     UI['hud/status_%s.png' % _kind] = ((48, 48), lambda c, k=_kind: status_icon(c, k))
 

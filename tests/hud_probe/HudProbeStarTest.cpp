@@ -1,15 +1,19 @@
 // The probe's star line: the bundled upgrade star, built as its art row's
 // class over the stored player, plays the part it is given and hides; the
-// starter choice's trace.
+// starter choice's trace and pictures.
 
 #include "hud_probe/HudProbe.h"
 
 #include "art/ArtLibrary.h"
+#include "rt/image/BitmapData.h"
+#include "rt/image/ImageDecoder.h"
 #include "support/TempDir.h"
 #include "support/TestData.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -122,6 +126,55 @@ TEST(HudProbeStarter, TheTappedKindIsOnAndConfirmedItIsThePlayersFirstPet) {
     EXPECT_NE(out.find("\n4 pet 0 monster 105 level 1 "), std::string::npos) << out;
     EXPECT_NE(out.find("\n4 statistic starterBeastPicked {\"monsterId\":105}\n"), std::string::npos) << out;
     EXPECT_EQ(out.find("SelectFirstPetIconMC"), std::string::npos) << "no placeholder left";
+}
+
+// The starter choice's pictures as they load (--downloads): each icon's portrait fills its ring,
+// clipped round, so the box's corner shows the ring and not the picture's dark corner; the second
+// evolution is the black silhouette of the creature, not of a square.
+TEST(HudProbeStarter, ThePortraitsFillTheirRingsAndTheSecondEvolutionIsTheCreaturesSilhouette) {
+    vex::test::TempDir folder;
+    const auto script = folder.path() / "starter.txt";
+    const auto png = folder.path() / "starter.png";
+    std::ofstream(script) << "1 open selectFirstPetDialog\n";
+    std::ostringstream out;
+    std::ostringstream err;
+    ASSERT_EQ(hudprobe::run({"--art", vex::test::artFixture("bundled").string(), "--player-data",
+                             (std::filesystem::path(VEX_PLAYER_FIXTURE_FOLDER) / "load.amf").string(), "--seed", "3",
+                             "--downloads", "--frames", "30", "--script", script.string(), "--screenshot", png.string()},
+                            out, err),
+              0)
+        << err.str();
+    art::ArtLibrary::reset();
+    const auto decoded = rt::ImageDecoder::decodeFile(png);
+    ASSERT_TRUE(decoded) << decoded.error;
+    const auto& bitmap = decoded.bitmap;
+    const auto brightest = [](uint32_t pixel) {
+        return std::max({(pixel >> 16) & 0xFF, (pixel >> 8) & 0xFF, pixel & 0xFF});
+    };
+    // The icons from (72, 500), 152 apart, rings 120 across.
+    for (int icon = 0; icon < 6; ++icon) {
+        const int left = 72 + icon * 152;
+        const uint32_t ring = bitmap->getPixel(left + 22, 522);
+        EXPECT_GT(brightest(ring), 0x50u) << "icon " << icon << " corner " << std::hex << ring;
+        // Near the ring's top the portrait's own disc shows, not the ring.
+        const uint32_t top = bitmap->getPixel(left + 60, 500 + 14);
+        uint32_t apart = 0;
+        for (int shift : {0, 8, 16})
+            apart = std::max<uint32_t>(apart, static_cast<uint32_t>(std::abs(static_cast<int>((top >> shift) & 0xFF) -
+                                                                           static_cast<int>((ring >> shift) & 0xFF))));
+        EXPECT_GT(apart, 40u) << "icon " << icon << " top " << std::hex << top << " ring " << ring;
+    }
+    // The second evolution's box, 128 wide from (747, 150): its corners are the panel's colour and
+    // the creature's outline is dark.
+    const uint32_t panel = bitmap->getPixel(740, 155);
+    EXPECT_EQ(bitmap->getPixel(752, 155), panel) << std::hex << bitmap->getPixel(752, 155);
+    EXPECT_EQ(bitmap->getPixel(870, 155), panel) << std::hex << bitmap->getPixel(870, 155);
+    int dark = 0;
+    for (int y = 150; y < 278; ++y)
+        for (int x = 747; x < 875; ++x)
+            dark += brightest(bitmap->getPixel(x, y)) < 0x1C ? 1 : 0;
+    EXPECT_GT(dark, 1000);
+    EXPECT_LT(dark, 128 * 128 / 3);
 }
 
 } // namespace

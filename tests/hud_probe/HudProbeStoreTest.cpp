@@ -5,11 +5,14 @@
 #include "hud_probe/HudProbePlayer.h"
 
 #include "art/ArtLibrary.h"
+#include "rt/image/BitmapData.h"
+#include "rt/image/ImageDecoder.h"
 #include "support/TempDir.h"
 #include "support/TestData.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -127,6 +130,47 @@ TEST(HudProbeStore, TheStoreWindowOpensOnItsMainPageAndATapShowsTheTechnologyIte
     EXPECT_EQ(cells, (std::vector<std::string>{"20 40 scale 1", "20 160 scale 1", "150 40 scale 1"})) << out;
     for (const char* name : {"Crater Lamp", "Signal Lamp", "Array Lamp"})
         EXPECT_NE(out.find(std::string("storeItem$getLocName = \"") + name + "\""), std::string::npos) << name;
+}
+
+// Each button of the main page shows its tab's own picture (a download, served by --downloads),
+// so no two of the six picture boxes look alike.
+TEST(HudProbeStore, EveryTabButtonOfTheMainPageShowsItsOwnPicture) {
+    vex::test::TempDir folder;
+    const auto script = folder.path() / "script.txt";
+    const auto png = folder.path() / "store.png";
+    std::ofstream(script) << "1 open storeDialog [null]\n";
+    std::string out;
+    std::string err;
+    ASSERT_EQ(storeProbeRun({"--art", vex::test::artFixture("bundled").string(), "--player-data",
+                             (std::filesystem::path(VEX_PLAYER_FIXTURE_FOLDER) / "load.amf").string(), "--downloads",
+                             "--frames", "30", "--script", script.string(), "--screenshot", png.string()},
+                            out, err),
+              0)
+        << err;
+    const auto decoded = rt::ImageDecoder::decodeFile(png);
+    ASSERT_TRUE(decoded) << decoded.error;
+    // The main page's buttons from (271, 250), 166 apart across and 126 down; the picture box
+    // 72 wide from (39, 3) of a button.
+    std::vector<std::vector<uint32_t>> boxes;
+    for (int row = 0; row < 2; ++row) {
+        for (int column = 0; column < 3; ++column) {
+            std::vector<uint32_t> box;
+            for (int y = 0; y < 72; ++y)
+                for (int x = 0; x < 72; ++x)
+                    box.push_back(decoded.bitmap->getPixel(271 + column * 166 + 39 + x, 250 + row * 126 + 3 + y));
+            boxes.push_back(std::move(box));
+        }
+    }
+    for (size_t a = 0; a < boxes.size(); ++a) {
+        for (size_t b = a + 1; b < boxes.size(); ++b) {
+            double difference = 0;
+            for (size_t i = 0; i < boxes[a].size(); ++i)
+                for (int shift : {0, 8, 16})
+                    difference += std::abs(static_cast<int>((boxes[a][i] >> shift) & 0xFF) -
+                                           static_cast<int>((boxes[b][i] >> shift) & 0xFF));
+            EXPECT_GT(difference / static_cast<double>(boxes[a].size()), 40.0) << a << " and " << b << " look alike";
+        }
+    }
 }
 
 TEST(HudProbeStore, TheStoreOpensAtATabOrAtTheTabOfAnItemByName) {

@@ -37,6 +37,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
@@ -290,6 +292,24 @@ TEST_F(StoreManagerTest, TheBundledCatalogueLoadsEveryListedItem) {
     EXPECT_EQ(StoreManager::challengeStoreId(), 9);
     ASSERT_NE(StoreManager::getItemById(101), nullptr);
     EXPECT_EQ(StoreManager::getItemById(101)->getStoreItemCost(), "1,500");
+}
+
+TEST_F(StoreManagerTest, EveryTabShowsAPictureOfItsOwn) {
+    // The tab buttons show "storeTab$getFilename": no two tabs may look alike.
+    std::map<std::string, std::string> tabByFile;
+    std::map<std::vector<char>, std::string> tabByBytes;
+    ASSERT_FALSE(StoreManager::tabs().empty());
+    for (const auto& tab : StoreManager::tabs()) {
+        const std::string file = tab->getFilename();
+        ASSERT_FALSE(file.empty()) << tab->name;
+        EXPECT_TRUE(tabByFile.emplace(file, tab->name).second) << tab->name << " shares " << file;
+        std::ifstream stream(vex::test::bundledContentFolder() / "assets" / file, std::ios::binary);
+        ASSERT_TRUE(stream) << tab->name << ": " << file << " is not in the content";
+        std::vector<char> bytes((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
+        EXPECT_GT(bytes.size(), 500u) << file;
+        const auto [at, added] = tabByBytes.emplace(bytes, tab->name);
+        EXPECT_TRUE(added) << tab->name << " draws the picture of " << at->second;
+    }
 }
 
 TEST_F(StoreManagerTest, AvailabilityFollowsConditionsTilesAndLimit) {

@@ -16,8 +16,10 @@ RT_DEFINE_CLASS(StoreTabVO, "com.vexmoor.managers.vo", engine::DefsTag, [](auto&
     c.field("m_IconFilenameTag", &StoreTabVO::m_IconFilenameTag);
     c.field("m_Items", &StoreTabVO::m_Items);
     c.field("m_StoreType", &StoreTabVO::m_StoreType);
-    // What the store's tab buttons bind ("storeTab$getLocName" and the unseen count).
+    // What the store's tab buttons bind ("storeTab$getLocName", the unseen count and the
+    // picture "storeTab$getFilename").
     c.reader("getLocName", &StoreTabVO::getLocName);
+    c.reader("getFilename", &StoreTabVO::getFilename);
     c.reader("getUnlockedAndUnseenItemCount", &StoreTabVO::getUnlockedAndUnseenItemCount);
 })
 
