@@ -520,14 +520,11 @@ int runGame(const std::shared_ptr<rt::Window>& window, std::ostream& errors) {
         if (!playFile.empty() || !playSteps.empty()) {
             std::optional<PlayScript> script;
             if (!playFile.empty()) {
-                std::ifstream file(playFile);
-                if (!file) {
+                if (!std::filesystem::is_regular_file(playFile)) {
                     errors << "client: bad setting \"play\": cannot read " << playFile << "\n";
                     return kExitBadSettings;
                 }
-                std::stringstream text;
-                text << file.rdbuf();
-                script = PlayScript::parse(text.str(), &error);
+                script = PlayScript::load(playFile, &error);
             } else {
                 script = PlayScript::parseInline(playSteps, &error);
             }

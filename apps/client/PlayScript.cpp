@@ -1,6 +1,9 @@
 #include "client/PlayScript.h"
 
 #include <array>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <utility>
 
 namespace client {
@@ -140,7 +143,7 @@ std::optional<PlayStep> parseStep(std::string_view text, int32_t line, std::stri
     }
     if (!form) {
         *error = "\"" + words.front() + "\" is no step (tap, drag, long-press, wheel, key, resize, wait, "
-                 "wait-mode, wait-dialog, press, fight, expect-...)";
+                 "wait-mode, wait-dialog, press, fight, expect-..., include)";
         return std::nullopt;
     }
     // A long press or a drag may start on a target instead of a point:
@@ -213,14 +216,88 @@ std::optional<PlayStep> parseStep(std::string_view text, int32_t line, std::stri
     return step;
 }
 
-std::optional<PlayScript> parseLines(const std::vector<std::pair<int32_t, std::string_view>>& lines,
-                                     std::string* error) {
+using Lines = std::vector<std::pair<int32_t, std::string_view>>;
+
+Lines fileLines(std::string_view text) {
+    Lines lines;
+    int32_t line = 1;
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string_view::npos)
+            end = text.size();
+        lines.emplace_back(line++, text.substr(start, end - start));
+        start = end + 1;
+    }
+    return lines;
+}
+
+std::optional<std::string> readText(const std::filesystem::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file)
+        return std::nullopt;
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+std::optional<PlayScript> parseLines(const Lines& lines, std::string* error, const std::filesystem::path& folder,
+                                     int depth);
+
+// "include <file>": the file's steps go in at this line, each written after
+// the file's name and its own line, so a failure inside names both.
+bool includeSteps(std::string_view text, int32_t line, const std::filesystem::path& folder, int depth,
+                  PlayScript& script, std::string* error) {
+    std::vector<std::string> words;
+    if (!splitWords(text, words, error))
+        return false;
+    if (words.size() != 2) {
+        *error = "include takes one file, not " + std::to_string(words.size() - 1) + " words";
+        return false;
+    }
+    std::string name = words[1];
+    if (name.size() >= 2 && name.front() == '"' && name.back() == '"')
+        name = name.substr(1, name.size() - 2);
+    if (depth >= PlayScript::kDeepestInclude) {
+        *error = "includes nest deeper than " + std::to_string(PlayScript::kDeepestInclude) + " at " + name +
+                 " (a file that includes itself?)";
+        return false;
+    }
+    const std::filesystem::path path = folder / name;
+    const auto content = readText(path);
+    if (!content) {
+        *error = "cannot read the included " + path.string();
+        return false;
+    }
+    std::string reason;
+    auto included = parseLines(fileLines(*content), &reason, path.parent_path(), depth + 1);
+    if (!included) {
+        *error = name + ": " + reason;
+        return false;
+    }
+    for (PlayStep& step : included->steps) {
+        step.source = name + ":" + std::to_string(step.line) + ": " + step.source;
+        step.line = line;
+        script.steps.push_back(std::move(step));
+    }
+    return true;
+}
+
+std::optional<PlayScript> parseLines(const Lines& lines, std::string* error, const std::filesystem::path& folder,
+                                     int depth) {
     PlayScript script;
     for (const auto& [line, raw] : lines) {
         std::string_view text = trimmed(raw);
         if (text.empty() || text.front() == '#')
             continue;
         std::string reason;
+        if (text.substr(0, text.find_first_of(" \t")) == "include") {
+            if (!includeSteps(text, line, folder, depth, script, &reason)) {
+                *error = "line " + std::to_string(line) + ": " + reason;
+                return std::nullopt;
+            }
+            continue;
+        }
         auto step = parseStep(text, line, &reason);
         if (!step) {
             *error = "line " + std::to_string(line) + ": " + reason;
@@ -233,23 +310,22 @@ std::optional<PlayScript> parseLines(const std::vector<std::pair<int32_t, std::s
 
 } // namespace
 
-std::optional<PlayScript> PlayScript::parse(std::string_view text, std::string* error) {
-    std::vector<std::pair<int32_t, std::string_view>> lines;
-    int32_t line = 1;
-    size_t start = 0;
-    while (start <= text.size()) {
-        size_t end = text.find('\n', start);
-        if (end == std::string_view::npos)
-            end = text.size();
-        lines.emplace_back(line++, text.substr(start, end - start));
-        start = end + 1;
+std::optional<PlayScript> PlayScript::parse(std::string_view text, std::string* error, const std::string& folder) {
+    return parseLines(fileLines(text), error, folder, 0);
+}
+
+std::optional<PlayScript> PlayScript::load(const std::string& path, std::string* error) {
+    const auto content = readText(path);
+    if (!content) {
+        *error = "cannot read " + path;
+        return std::nullopt;
     }
-    return parseLines(lines, error);
+    return parseLines(fileLines(*content), error, std::filesystem::path(path).parent_path(), 0);
 }
 
 std::optional<PlayScript> PlayScript::parseInline(std::string_view steps, std::string* error) {
     // ";" inside quotes belongs to the text.
-    std::vector<std::pair<int32_t, std::string_view>> lines;
+    Lines lines;
     int32_t index = 1;
     size_t start = 0;
     bool quoted = false;
@@ -261,7 +337,7 @@ std::optional<PlayScript> PlayScript::parseInline(std::string_view steps, std::s
             start = at + 1;
         }
     }
-    return parseLines(lines, error);
+    return parseLines(lines, error, {}, 0);
 }
 
 const char* PlayScript::kindName(PlayStep::Kind kind) {

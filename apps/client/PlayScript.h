@@ -47,6 +47,9 @@ namespace client {
 //                                    finger's drag while a first battle shows
 //                                    one, else each idle beast of the player
 //                                    dragged onto the first enemy target
+//   include <file>                   the steps of another script (its path
+//                                    from this script's folder; inline: from
+//                                    the current folder), as if written here
 // Waits, presses and expects give up after their frames (an optional last
 // number; defaults below): an expect looks for what it wants for a short
 // while (a dialog sliding in) before it fails.
@@ -74,7 +77,9 @@ struct PlayStep {
         Fight,
     };
     Kind kind = Kind::Wait;
-    // The line in its script (from 1) and the step as written.
+    // The line in its script (from 1) and the step as written; a step of an
+    // included file keeps the line of the include and is written after that
+    // file's name and its own line ("first-hour.play:12: press ...").
     int32_t line = 0;
     std::string source;
     // The step's numbers (points, sizes, counts) in order.
@@ -96,11 +101,17 @@ struct PlayScript {
     static constexpr int64_t kFightFrames = 5400;
     // A step's numbers stay within what a window and a run can hold.
     static constexpr int64_t kLargestNumber = 100000000;
+    // Files that include files: deeper is a file that includes itself.
+    static constexpr int kDeepestInclude = 8;
 
     std::vector<PlayStep> steps;
 
-    // Lines of a file; nothing and the reason ("line 3: ...") when a line is no step.
-    static std::optional<PlayScript> parse(std::string_view text, std::string* error);
+    // Lines of a file; nothing and the reason ("line 3: ...") when a line is
+    // no step. Includes are read from folder (empty: the current folder).
+    static std::optional<PlayScript> parse(std::string_view text, std::string* error,
+                                           const std::string& folder = {});
+    // The file at path, its includes read from its folder.
+    static std::optional<PlayScript> load(const std::string& path, std::string* error);
     // The inline form: steps separated by ";".
     static std::optional<PlayScript> parseInline(std::string_view steps, std::string* error);
     static const char* kindName(PlayStep::Kind kind);

@@ -5,6 +5,7 @@
 #include "gpu2d/Gpu2DFixture.h"
 #include "rt/display/Sprite.h"
 #include "rt/text/TextField.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -90,6 +91,60 @@ TEST(PlayScript, InlineStepsSplitAtSemicolonsOutsideQuotes) {
     ASSERT_EQ(script->steps.size(), 3u);
     EXPECT_EQ(script->steps[1].word, "a;b");
     EXPECT_EQ(script->steps[2].line, 3);
+}
+
+// An included file's steps stand at the include's line, each written after
+// the file's name and its own line; a nested include is read from the folder
+// of the file that names it.
+TEST(PlayScript, IncludeTakesAnotherFilesStepsAtItsLine) {
+    const vex::test::TempDir folder;
+    folder.write("start.play", "wait 1\ninclude steps/hour.play\nkey Escape\n");
+    folder.write("steps/hour.play", "# the hour\npress \"Shop\"\ninclude more.play\n");
+    folder.write("steps/more.play", "\nwait-dialog StoreDialog 40\n");
+    std::string error;
+    const auto script = PlayScript::load(folder.file("start.play").string(), &error);
+    ASSERT_TRUE(script) << error;
+    ASSERT_EQ(script->steps.size(), 4u);
+    const auto& steps = script->steps;
+    EXPECT_EQ(steps[0].source, "wait 1");
+    EXPECT_EQ(steps[1].kind, Kind::Press);
+    EXPECT_EQ(steps[1].line, 2);
+    EXPECT_EQ(steps[1].source, "steps/hour.play:2: press \"Shop\"");
+    EXPECT_EQ(steps[2].kind, Kind::WaitDialog);
+    EXPECT_EQ(steps[2].line, 2);
+    EXPECT_EQ(steps[2].frameLimit, 40);
+    EXPECT_EQ(steps[2].source, "steps/hour.play:3: more.play:2: wait-dialog StoreDialog 40");
+    EXPECT_EQ(steps[3].line, 3);
+
+    // An absolute path is read as it stands.
+    const auto inlined = PlayScript::parse("include " + folder.file("steps/more.play").string(), &error);
+    ASSERT_TRUE(inlined) << error;
+    ASSERT_EQ(inlined->steps.size(), 1u);
+    EXPECT_EQ(inlined->steps[0].kind, Kind::WaitDialog);
+}
+
+TEST(PlayScript, RefusesAnIncludeItCannotReadNamingTheLines) {
+    const vex::test::TempDir folder;
+    folder.write("self.play", "wait 1\ninclude self.play\n");
+    folder.write("bad.play", "wait 1\n\nfly 2\n");
+    const struct {
+        const char* text;
+        const char* reason;
+    } cases[] = {
+        {"wait 1\ninclude missing.play", "line 2: cannot read the included"},
+        {"include", "line 1: include takes one file, not 0 words"},
+        {"include a.play b.play", "line 1: include takes one file, not 2 words"},
+        {"include bad.play", "line 1: bad.play: line 3: \"fly\" is no step"},
+        {"include self.play", "line 1: self.play: line 2: self.play: line 2: "},
+    };
+    for (const auto& entry : cases) {
+        std::string error;
+        EXPECT_FALSE(PlayScript::parse(entry.text, &error, folder.path().string())) << entry.text;
+        EXPECT_EQ(error.rfind(entry.reason, 0), 0u) << entry.text << ": " << error;
+    }
+    std::string error;
+    EXPECT_FALSE(PlayScript::parse("include self.play", &error, folder.path().string()));
+    EXPECT_NE(error.find("includes nest deeper than 8 at self.play"), std::string::npos) << error;
 }
 
 // The screen check over texts as a stage shows them; the art and the texts
