@@ -57,7 +57,7 @@ protected:
 
 // The fourth battle (no tutorial for a new player): the first is a tutorial, which holds until a touch orders.
 TEST_F(BattleLoopback, CampaignBattleRunsToItsEndAndBackHome) {
-    const Outcome run = client("campaign:1:14");
+    const Outcome run = client("campaign:386:14");
     ASSERT_EQ(run.status, 0) << run.output;
     const std::string& log = run.output;
     const auto at = [&log](const std::string& text) { return log.find(text); };
@@ -91,7 +91,7 @@ TEST_F(BattleLoopback, CampaignBattleRunsToItsEndAndBackHome) {
 // The end of a campaign battle is the end-of-battle dialog; a given
 // "continue" presses its Done, which answers 1: back to the campaign map.
 TEST_F(BattleLoopback, ACampaignBattleEndsInTheEndOfBattleDialogAndAGivenContinuePressesDone) {
-    const Outcome run = client("campaign:1:14", "GAME_MODE_MAP+30", {}, "continue");
+    const Outcome run = client("campaign:386:14", "GAME_MODE_MAP+30", {}, "continue");
     ASSERT_EQ(run.status, 0) << run.output;
     const std::string& log = run.output;
     const size_t ended = log.find("battle ended: ");
@@ -107,7 +107,7 @@ TEST_F(BattleLoopback, ACampaignBattleEndsInTheEndOfBattleDialogAndAGivenContinu
 }
 
 TEST_F(BattleLoopback, ANewPlayersFirstCampaignBattleIsTheFirstTutorial) {
-    const Outcome run = client("campaign:1:11", "GAME_MODE_BATTLE+30");
+    const Outcome run = client("campaign:386:464", "GAME_MODE_BATTLE+30");
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_NE(run.output.find("battle scene BattleTutorialOne index 1"), std::string::npos) << run.output;
 }
@@ -159,24 +159,25 @@ bool battleLoopbackSeedCampaignWin(const std::string& database) {
 // is a plain player battle. The win is seeded into the stored record of the
 // campaign battle the player fought (and lost, as this content has it).
 TEST_F(BattleLoopback, APlayerWithOneCampaignWinFightsThePlainFirstBattle) {
-    const Outcome fought = client("campaign:1:14");
+    const Outcome fought = client("campaign:386:14");
     ASSERT_EQ(fought.status, 0) << fought.output;
     ASSERT_TRUE(battleLoopbackSeedCampaignWin(storage.file("standin.sqlite").string()));
-    const Outcome run = client("campaign:1:11", "GAME_MODE_BATTLE+30");
+    const Outcome run = client("campaign:386:464", "GAME_MODE_BATTLE+30");
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_NE(run.output.find("battle scene PlayerBattle index 1"), std::string::npos) << run.output;
     EXPECT_EQ(run.output.find("BattleTutorialOne"), std::string::npos) << run.output;
 }
 
 // A battle that cannot start ends the run with 6 and says why, naming what
-// there is; the battle a player sees as planet 1's fourth is battle 14.
+// there is; the battle a player sees as planet 386's fourth is battle 14.
 TEST_F(BattleLoopback, ABattleThatCannotStartExitsSixAndBattlesGoByTheirNumberOnThePlanet) {
     const struct {
         const char* battle;
         const char* says;
     } refused[] = {
-        {"campaign:99:99", "client: battle not started: no campaign planet 99 (the planets are 1, 2)"},
-        {"campaign:1:9", "client: battle not started: campaign planet 1 has battles 1 to 4 (ids 11, 12, 13, 14), not 9"},
+        {"campaign:99:99", "client: battle not started: no campaign planet 99 (the planets are 2, 386)"},
+        {"campaign:386:9",
+         "client: battle not started: campaign planet 386 has battles 1 to 4 (ids 464, 12, 13, 14), not 9"},
     };
     for (const auto& row : refused) {
         const Outcome run = client(row.battle);
@@ -188,13 +189,13 @@ TEST_F(BattleLoopback, ABattleThatCannotStartExitsSixAndBattlesGoByTheirNumberOn
     const char* sanitizer = std::getenv("ASAN_OPTIONS");
     const std::string previous = sanitizer ? sanitizer : "";
     setenv("ASAN_OPTIONS", (previous + (previous.empty() ? "" : ":") + "detect_leaks=0").c_str(), 1);
-    const Outcome fourth = client("campaign:1:4", "GAME_MODE_PRE_BATTLE+1");
+    const Outcome fourth = client("campaign:386:4", "GAME_MODE_PRE_BATTLE+1");
     if (sanitizer)
         setenv("ASAN_OPTIONS", previous.c_str(), 1);
     else
         unsetenv("ASAN_OPTIONS");
     EXPECT_EQ(fourth.status, 0) << fourth.output;
-    EXPECT_NE(fourth.output.find("campaign planet 1 battle 14: "), std::string::npos) << fourth.output;
+    EXPECT_NE(fourth.output.find("campaign planet 386 battle 14: "), std::string::npos) << fourth.output;
 }
 
 TEST_F(BattleLoopback, ReplayOfABattlerunRecordEndsAsBattlerunSaw) {

@@ -61,7 +61,7 @@ std::vector<std::string> campaignProbeLines(const std::string& out, const std::v
     return lines;
 }
 
-// The mission map as the player sees it: planet 1 opened on its first
+// The mission map as the player sees it: planet 386 opened on its first
 // mission without stars, a press on mission 12 selects it (full size, the
 // others three quarters), the locked mission 14 answers nothing, and the
 // back key leaves the planet, announced once.
@@ -69,24 +69,25 @@ TEST(HudProbeCampaign, TheMissionMapIsPrintedAsItChangesAndTheBackKeyLeavesThePl
     vex::test::TempDir folder;
     std::string out;
     std::string err;
-    ASSERT_EQ(campaignProbeRun({"--input", "--art", vex::test::artFixture("hud_test").string(), "--player-data",
-                                campaignProbeReply(), "--ratings", "1:11=7,12=3,13=0", "--print-campaign",
-                                "--print-events", "NoBattleSelected", "--script",
-                                campaignProbeScript(folder, "1 open campaignHud [{\"$planet\": 1}, null, false]\n"
-                                                            "3 mission 12\n4 mission 14\n5 key 0 0 27\n")},
-                               out, err),
-              0)
+    ASSERT_EQ(
+        campaignProbeRun({"--input", "--art", vex::test::artFixture("hud_test").string(), "--player-data",
+                          campaignProbeReply(), "--ratings", "386:464=7,12=3,13=0", "--print-campaign",
+                          "--print-events", "NoBattleSelected", "--script",
+                          campaignProbeScript(folder, "1 open campaignHud [{\"$planet\": 386}, null, false]\n"
+                                                      "3 mission 12\n4 mission 14\n5 key 0 0 27\n")},
+                         out, err),
+        0)
         << err;
     const std::vector<std::string> frame1 = {
-        "frame 1 map shown planet 1 selected 13 stars 000 runes -",
-        "mission 11 rating 7 at -250 -256 size 80 60 scale 0.75 frame none locked 0",
+        "frame 1 map shown planet 386 selected 13 stars 000 runes -",
+        "mission 464 rating 7 at -250 -256 size 80 60 scale 0.75 frame none locked 0",
         "mission 12 rating 3 at -180 -226 size 80 60 scale 0.75 frame none locked 0",
         "mission 13 rating 0 at -130 -271 size 80 60 scale 1 frame selected locked 0",
         "mission 14 rating -1 at -60 -206 size 80 60 scale 0.75 frame none locked 1",
     };
     const std::vector<std::string> frame3 = {
-        "frame 3 map shown planet 1 selected 12 stars 110 runes -",
-        "mission 11 rating 7 at -250 -256 size 80 60 scale 0.75 frame none locked 0",
+        "frame 3 map shown planet 386 selected 12 stars 110 runes -",
+        "mission 464 rating 7 at -250 -256 size 80 60 scale 0.75 frame none locked 0",
         "mission 12 rating 3 at -190 -241 size 80 60 scale 1 frame selected locked 0",
         "mission 13 rating 0 at -120 -256 size 80 60 scale 0.75 frame none locked 0",
         "mission 14 rating -1 at -60 -206 size 80 60 scale 0.75 frame none locked 1",
@@ -94,7 +95,7 @@ TEST(HudProbeCampaign, TheMissionMapIsPrintedAsItChangesAndTheBackKeyLeavesThePl
     std::vector<std::string> expected = frame1;
     expected.insert(expected.end(), frame3.begin(), frame3.end());
     expected.push_back("5 event NoBattleSelected stage");
-    expected.push_back("frame 5 map hidden planet 1 selected 12 stars 110 runes -");
+    expected.push_back("frame 5 map hidden planet 386 selected 12 stars 110 runes -");
     EXPECT_EQ(campaignProbeLines(out, {"frame ", "mission ", "5 event"}), expected) << out;
 }
 
@@ -123,10 +124,10 @@ TEST(HudProbeCampaign, RatingsAreParsedStrictlyAndNameWhatTheyRefuse) {
 // {"$planet": id} and {"$battle": id} are the campaign's definitions and print back by name.
 TEST(HudProbeCampaign, PlanetAndBattleNameObjectsAreTheCampaignsDefinitions) {
     const hudprobe::ProbePlayerSession session(campaignProbeReply(), {}, std::nullopt);
-    const auto planet =
-        hudprobe::resolveProbeNames(formats::json::JSON::decode(R"({"$planet": 1})")).as<engine::CampaignPlanetTag>();
+    const auto planet = hudprobe::resolveProbeNames(formats::json::JSON::decode(R"({"$planet": 386})"))
+                            .as<engine::CampaignPlanetTag>();
     ASSERT_TRUE(planet);
-    EXPECT_EQ(planet->id, 1);
+    EXPECT_EQ(planet->id, 386);
     const rt::Value battle = hudprobe::resolveProbeNames(formats::json::JSON::decode(R"({"$battle": 12})"));
     ASSERT_TRUE(battle.as<engine::CampaignBattleTag>());
     const auto name = hudprobe::probeNameOf(battle);

@@ -54,7 +54,7 @@ TEST(HudProbePlanets, ThePlanetListPrintsItsEntriesAndFlattensAfterTheLastReport
     std::string out;
     std::string err;
     ASSERT_EQ(planetsProbeRun({"--art", vex::test::artFixture("bundled").string(), "--player-data",
-                               planetsProbeReply(), "--ratings", "1:11=7,12=3", "--symbol",
+                               planetsProbeReply(), "--ratings", "386:464=7,12=3", "--symbol",
                                "PlanetMapScrollCollectionMC", "--frames", "30", "--print-planets"},
                               out, err),
               0)
@@ -76,7 +76,7 @@ TEST(HudProbePlanets, ThePlanetListPrintsItsEntriesAndFlattensAfterTheLastReport
         }
     }
     ASSERT_GE(planets.size(), 2u) << out;
-    EXPECT_EQ(planets[0].rfind("planet 1 progress \"5/12\" lock 0 rect ", 0), 0u) << out;
+    EXPECT_EQ(planets[0].rfind("planet 386 progress \"5/12\" lock 0 rect ", 0), 0u) << out;
     EXPECT_EQ(planets[1].rfind("planet 2 progress \"0/6\" lock 1 rect ", 0), 0u) << out;
     // The art comes from this build's delivery folder: both planets have a file.
     int reports = 0;
@@ -105,8 +105,9 @@ TEST(HudProbePlanets, ABattleButtonWithoutFuelOpensTheNoFuelDialogAndStartsNothi
     std::string err;
     ASSERT_EQ(planetsProbeRun({"--input", "--art", vex::test::artFixture("bundled").string(), "--player-data",
                                planetsProbeReply(), "--set", "fuel=0", "--symbol", "BattleInfoMC", "--bind",
-                               "planet={\"$planet\": 1}", "--bind", "battleTag={\"$battle\": 11}", "--print-dialogs",
-                               "--print-events", "battleInitiated", "--tree", "--script", script.string()},
+                               "planet={\"$planet\": 386}", "--bind", "battleTag={\"$battle\": 464}",
+                               "--print-dialogs", "--print-events", "battleInitiated", "--tree", "--script",
+                               script.string()},
                               out, err),
               0)
         << err;

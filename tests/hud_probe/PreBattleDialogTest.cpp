@@ -70,14 +70,15 @@ std::string preBattleChild(const std::string& out, const std::string& name) {
     return lines.front();
 }
 
-const char* const kOpenBattle11 = "1 open pvePreBattleDialog [null, {\"$planet\": 1}, {\"$battle\": 11}]\n";
+const char* const kOpenBattle464 =
+    "1 open pvePreBattleDialog [null, {\"$planet\": 386}, {\"$battle\": 464}]\n";
 
 // Rating 5 (the win and the time star): those rewards greyed, their marks on
 // "star", their labels 17 px lower; the label of the lunar star hidden.
 // Without a record nothing is earned and nothing greyed.
 TEST(PreBattleDialogProbe, EarnedStarsAreGreyedMarkedAndClaimedByTheRating) {
     const auto rated =
-        preBattleProbe(kOpenBattle11, {"--ratings", "1:11=5", "--frames", "3", "--tree", "--geometry"});
+        preBattleProbe(kOpenBattle464, {"--ratings", "386:464=5", "--frames", "3", "--tree", "--geometry"});
     ASSERT_EQ(rated.status, 0) << rated.err;
     const std::string grey = "matrix 0.3,0.3,0.3,0,0,0.3,0.3,0.3,0,0,0.3,0.3,0.3,0,0,0,0,0,1,0";
     for (const char* reward : {"reward0", "reward2"})
@@ -104,10 +105,10 @@ TEST(PreBattleDialogProbe, EarnedStarsAreGreyedMarkedAndClaimedByTheRating) {
 }
 
 // The boss battle 14 shows the boss and no enemy party or element chart;
-// battle 11 the opposite. One loot roll and one enemy creation per opening.
+// battle 464 the opposite. One loot roll and one enemy creation per opening.
 TEST(PreBattleDialogProbe, TheBossBattleShowsTheBossInsteadOfTheEnemiesAndEachOpeningRollsOnce) {
     const auto boss =
-        preBattleProbe("1 open pvePreBattleDialog [null, {\"$planet\": 1}, {\"$battle\": 14}]\n",
+        preBattleProbe("1 open pvePreBattleDialog [null, {\"$planet\": 386}, {\"$battle\": 14}]\n",
                        {"--frames", "3", "--tree", "--geometry", "--print-battles"});
     ASSERT_EQ(boss.status, 0) << boss.err;
     EXPECT_EQ(preBattleChild(boss.out, "defenders"), "<none>");
@@ -119,7 +120,7 @@ TEST(PreBattleDialogProbe, TheBossBattleShowsTheBossInsteadOfTheEnemiesAndEachOp
         (std::vector<std::string>{"1 battle rollRandomLootBeforePveBattle [{\"$battle\": 14}]",
                                   "1 battle createMonstersWithBattleTagBeforeBattle [{\"$battle\": 14}]"}));
 
-    const auto plain = preBattleProbe(kOpenBattle11, {"--frames", "3", "--tree", "--geometry"});
+    const auto plain = preBattleProbe(kOpenBattle464, {"--frames", "3", "--tree", "--geometry"});
     ASSERT_EQ(plain.status, 0) << plain.err;
     EXPECT_NE(preBattleChild(plain.out, "defenders"), "<none>");
     EXPECT_EQ(preBattleChild(plain.out, "elementChart").find(" hidden"), std::string::npos);
@@ -164,13 +165,13 @@ TEST(PreBattleDialogProbe, TheShieldQuestionShowsItsTextsAndAcceptAnswersOne) {
     EXPECT_EQ(preBattleLines(run.out, {" callback"}), (std::vector<std::string>{"3 callback 1"})) << run.out;
 }
 
-// Start short of fuel (3 of planet 1's 4) opens the purchase; buying the
+// Start short of fuel (3 of planet 386's 4) opens the purchase; buying the
 // missing fuel there pays once (the pre-battle dialog buys nothing more) and
 // leaves one fresh pre-battle dialog in place of the first, whose Start pays
 // the 4 and starts the battle once, with the player's style; no stale dialog
 // stays queued to start another.
 TEST(PreBattleDialogProbe, APurchaseFromStartPaysOnceAndLeavesOneFreshDialogThatStartsOneBattle) {
-    const auto run = preBattleProbe(std::string(kOpenBattle11) +
+    const auto run = preBattleProbe(std::string(kOpenBattle464) +
                                         "5 tap battleButton\n40 tap fillToBattle\n60 tap battleButton\n",
                                     {"--set", "fuel=3", "--set", "currency2=50", "--frames", "80",
                                      "--print-player", "--print-battles", "--print-dialogs"});
@@ -187,7 +188,7 @@ TEST(PreBattleDialogProbe, APurchaseFromStartPaysOnceAndLeavesOneFreshDialogThat
     EXPECT_EQ(gems[0], 50);
     EXPECT_LT(gems[1], 50);
     EXPECT_EQ(
-        preBattleLines(run.out, {" battle startBattleWithBattleTag [{\"$planet\": 1}, {\"$battle\": 11}]"})
+        preBattleLines(run.out, {" battle startBattleWithBattleTag [{\"$planet\": 386}, {\"$battle\": 464}]"})
             .size(),
         1u)
         << run.out;

@@ -26,6 +26,7 @@
 #include "managers/combat/CampaignManager.h"
 #include "managers/combat/CampaignPlayer.h"
 #include "managers/combat/CampaignView.h"
+#include "managers/events/TutorialManager.h"
 #include "managers/platform/SocialGameServices.h"
 #include "managers/session/EngineBindings.h"
 #include "managers/session/GlobalDataManager.h"
@@ -464,6 +465,25 @@ TEST_F(CampaignViewBindingTest, ShowMapPutsEveryBundledPlanetOnTheCampaignLayerA
     managers::CampaignManager::hideMap();
     EXPECT_EQ(m_Layer->numChildren(), 0);
     EXPECT_EQ(game::Game::gameMode(), game::Game::GAME_MODE_PLAY);
+}
+
+// The tutorial's arrow points at the bundled campaign's first planet: the
+// panel of the planet a new player opens first is the "first campaign planet".
+TEST_F(CampaignViewBindingTest, ThePanelOfTheBundledFirstPlanetIsTheTutorialsFirstCampaignPlanet) {
+    const auto target = managers::TutorialManager::kTargetFirstCampaignPlanet;
+    managers::TutorialManager::removeTarget(target, managers::TutorialManager::NativePtr());
+    std::shared_ptr<engine::CampaignPlanetTag> first;
+    for (const auto& tag : managers::CampaignManager::planetTags()) {
+        if (tag && managers::CampaignManager::isUnlocked(*m_Player, *tag) &&
+            (!first || tag->m_PlanetOrder < first->m_PlanetOrder))
+            first = tag;
+    }
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->name, "planet_verdant");
+    managers::CampaignView::current().preloadPlanets();
+    const auto registered = managers::TutorialManager::registeredTarget(target);
+    EXPECT_EQ(registered.framework.get(), &panel(first->id)) << "planet " << first->id;
+    managers::TutorialManager::removeTarget(target, managers::TutorialManager::NativePtr());
 }
 
 } // namespace

@@ -18,6 +18,7 @@
 #include "engine/defs/CampaignBattleTag.h"
 #include "engine/defs/CampaignPlanetTag.h"
 #include "engine/defs/Macro.h"
+#include "engine/defs/TagListFields.h"
 #include "engine/defs/loot/RewardTag.h"
 #include "engine/defs/vo/FilenameTagVO.h"
 #include "engine/objects/ModelServices.h"
@@ -64,6 +65,7 @@
 #include "managers/combat/ChallengeManager.h"
 #include "managers/combat/PvpManager.h"
 #include "managers/events/EventServices.h"
+#include "managers/events/TutorialManager.h"
 #include "managers/loot/LootManager.h"
 #include "managers/platform/SocialGameServices.h"
 #include "managers/session/CatalogueBindings.h"
@@ -177,7 +179,7 @@ protected:
         player->adjustGameVar("fuel", 100, "test", rt::Value::null());
         gameInstance = Game::create();
         Game::setGameMode(Game::GAME_MODE_PLAY);
-        planet = managers::CampaignManager::getCampaignPlanetTagById(1);
+        planet = managers::CampaignManager::getCampaignPlanetTagById(386);
         ASSERT_TRUE(planet);
     }
     void TearDown() override {
@@ -252,23 +254,23 @@ protected:
 
 TEST_F(GameBattleTest, CampaignStartsThePreparedBattle) {
     const int32_t before = fuel();
-    ASSERT_TRUE(start(11));
+    ASSERT_TRUE(start(464));
     EXPECT_EQ(fuel(), before - planet->getBattleFuelCost());
     EXPECT_EQ(Game::gameMode(), Game::GAME_MODE_PRE_BATTLE);
     const auto scene = gameInstance->playerBattle();
     ASSERT_TRUE(scene);
-    EXPECT_EQ(scene->getDifficulty(), game::Macro::getCampaignDifficulty(battleTag(11)->m_BattleIndex));
+    EXPECT_EQ(scene->getDifficulty(), game::Macro::getCampaignDifficulty(battleTag(464)->m_BattleIndex));
     EXPECT_EQ(gameInstance->m_BattleMonsters, *gameInstance->m_PveBattleMonsters);
     // A second start is refused and keeps the running battle's context; its fuel comes back.
     const int32_t running = fuel();
-    EXPECT_FALSE(start(11));
+    EXPECT_FALSE(start(464));
     EXPECT_EQ(fuel(), running);
-    EXPECT_EQ(gameInstance->m_CurrentBattleTag, battleTag(11));
+    EXPECT_EQ(gameInstance->m_CurrentBattleTag, battleTag(464));
 }
 
 TEST_F(GameBattleTest, RefusedStartRefundsAndForgetsItsContext) {
     const int32_t before = fuel();
-    EXPECT_FALSE(start(11, false));
+    EXPECT_FALSE(start(464, false));
     EXPECT_EQ(fuel(), before);
     EXPECT_FALSE(gameInstance->m_CurrentCampaignTag);
     EXPECT_FALSE(gameInstance->m_CurrentBattleTag);
@@ -277,8 +279,8 @@ TEST_F(GameBattleTest, RefusedStartRefundsAndForgetsItsContext) {
 
 TEST_F(GameBattleTest, TutorialSceneOnlyForIndexFour) {
     services->m_ThirdTutorial = true;
-    // The fixed line-up of battle 11 at the tutorial indexes.
-    const auto tag = battleTag(11);
+    // The fixed line-up of battle 464 at the tutorial indexes.
+    const auto tag = battleTag(464);
     const int32_t index = tag->m_BattleIndex;
     struct Case {
         int32_t index;
@@ -286,7 +288,7 @@ TEST_F(GameBattleTest, TutorialSceneOnlyForIndexFour) {
     };
     for (const Case& c : {Case{3, false}, Case{4, true}}) {
         tag->m_BattleIndex = c.index;
-        ASSERT_TRUE(start(11));
+        ASSERT_TRUE(start(464));
         EXPECT_EQ(std::dynamic_pointer_cast<game::battle::BattleTutorialThree>(gameInstance->m_Battle) != nullptr,
                   c.tutorial)
             << c.index;
@@ -296,7 +298,7 @@ TEST_F(GameBattleTest, TutorialSceneOnlyForIndexFour) {
 }
 
 TEST_F(GameBattleTest, LostBattleShowsNoBattleTagAndLeavingDropsTheRolledReward) {
-    ASSERT_TRUE(start(11));
+    ASSERT_TRUE(start(464));
     gameInstance->m_RandomRewardForBattle = std::make_shared<engine::RewardTag>();
     const auto scene = gameInstance->playerBattle();
     scene->update();
@@ -322,7 +324,7 @@ TEST_F(GameBattleTest, CrystallizerTipOnTheThirdLossFromOrderSixteen) {
         services->m_Tips.clear();
         gameInstance->m_ConsecutiveLoss = 0;
         for (int loss = 0; loss < 3; ++loss) {
-            ASSERT_TRUE(start(11));
+            ASSERT_TRUE(start(464));
             gameInstance->sceneBattle()->simulation().endBattle();
             gameInstance->beginEndBattle();
         }
@@ -333,7 +335,7 @@ TEST_F(GameBattleTest, CrystallizerTipOnTheThirdLossFromOrderSixteen) {
 }
 
 TEST_F(GameBattleTest, ReplayEndsOnceThroughExit) {
-    ASSERT_TRUE(start(11));
+    ASSERT_TRUE(start(464));
     const auto scene = gameInstance->playerBattle();
     for (int frame = 0; frame < 20000 && !scene->simulation().isBattleEnded(); ++frame)
         scene->update();
@@ -401,7 +403,7 @@ TEST_F(GameBattleTest, JackLootOfZeroPlacesNoTreasure) {
     const int32_t jack = planet->m_JackLoot;
     for (const Case& c : {Case{0}, Case{10}}) {
         planet->m_JackLoot = c.jack;
-        ASSERT_TRUE(start(11));
+        ASSERT_TRUE(start(464));
         const auto scene = gameInstance->playerBattle();
         // The bundled multiplier is 1.
         EXPECT_EQ(scene->getRecord()->m_LunarJack, c.jack);
@@ -416,7 +418,7 @@ TEST_F(GameBattleTest, JackLootOfZeroPlacesNoTreasure) {
 TEST_F(GameBattleTest, AllianceChallengeAndTournamentTakeTheirOwnRoads) {
     rt::Config::instance().set("battleEndChoice", "continue");
     services->m_MaxParty = 1;
-    services->m_EnemyTeam = gameInstance->createMonstersWithBattleTagBeforeBattle(battleTag(11));
+    services->m_EnemyTeam = gameInstance->createMonstersWithBattleTagBeforeBattle(battleTag(464));
     auto opponent = rt::Object::create();
     opponent->set("m_PlayerId", rt::Value(0));
     auto pool = rt::Object::create();
@@ -521,7 +523,7 @@ TEST_F(GameBattleTest, PvpLossesCostAtMostTheMedalsHeldAndFlagTheFirstAndFifthMa
 }
 
 TEST_F(GameBattleTest, ChallengeLogReplaysOnItsBackgroundOrTheDefault) {
-    ASSERT_TRUE(start(11));
+    ASSERT_TRUE(start(464));
     const auto scene = gameInstance->playerBattle();
     scene->update();
     scene->simulation().endBattle();
@@ -558,7 +560,7 @@ TEST_F(GameBattleTest, ChallengeLogReplaysOnItsBackgroundOrTheDefault) {
 // The HUD's tournament replay reaches the game through the session's
 // services: the replay under both names, its way back run when it ends.
 TEST_F(GameBattleTest, TheHudsTournamentReplayReachesTheGame) {
-    ASSERT_TRUE(start(11));
+    ASSERT_TRUE(start(464));
     const auto scene = gameInstance->playerBattle();
     scene->update();
     scene->simulation().endBattle();
@@ -627,7 +629,7 @@ TEST_F(GameBattleTest, SinglePlayerChallengePaysItsDifficultyOnceWon) {
     const auto challenge = managers::ChallengeManager::getChallenge(101);
     ASSERT_TRUE(challenge);
     const rt::Value tag(std::static_pointer_cast<rt::Object>(challenge));
-    const auto enemies = gameInstance->createMonstersWithBattleTagBeforeBattle(battleTag(11));
+    const auto enemies = gameInstance->createMonstersWithBattleTagBeforeBattle(battleTag(464));
     struct Case {
         int32_t difficulty;
         bool won;
@@ -666,8 +668,8 @@ TEST_F(GameBattleTest, FightingAgainPaysAndRollsAnewOrLeavesWithoutFuel) {
         bool restarted;
     };
     for (const Case& c : {Case{true, true}, Case{false, false}}) {
-        gameInstance->rollRandomLootBeforePveBattle(battleTag(11));
-        ASSERT_TRUE(start(11));
+        gameInstance->rollRandomLootBeforePveBattle(battleTag(464));
+        ASSERT_TRUE(start(464));
         const auto scene = gameInstance->m_Battle;
         const auto first = gameInstance->m_RandomRewardForBattle;
         ASSERT_TRUE(first);
@@ -706,7 +708,7 @@ TEST_F(GameBattleTest, ATournamentLeftAnyWayLeavesTheNextBattleItsOwnRoad) {
         gameInstance->beginEndBattle();
         EXPECT_TRUE(gameInstance->m_TournamentMultiplayerPool.isNullish()) << choice;
         rt::Config::instance().set("battleEndChoice", "exit");
-        ASSERT_TRUE(start(11));
+        ASSERT_TRUE(start(464));
         gameInstance->sceneBattle()->simulation().endBattle();
         gameInstance->beginEndBattle();
         EXPECT_EQ(services->m_Dialogs.back(), "battle") << choice;
@@ -734,7 +736,7 @@ TEST_F(GameBattleTest, AnIdAnsweredAfterItsBattleEndedIsNoOtherBattlesId) {
 
     // An alliance challenge then reports under its own id only.
     seatInParty(Game::kPartyIdAllianceChallenge);
-    services->m_EnemyTeam = gameInstance->createMonstersWithBattleTagBeforeBattle(battleTag(11));
+    services->m_EnemyTeam = gameInstance->createMonstersWithBattleTagBeforeBattle(battleTag(464));
     ASSERT_TRUE(gameInstance->startBattleWithChallengePlanet(rt::Value(rt::Object::create())));
     gameInstance->sceneBattle()->simulation().endBattle();
     gameInstance->beginEndBattle();
@@ -1099,7 +1101,7 @@ protected:
         art::ArtLibrary::reset();
         GameBattleTest::TearDown();
     }
-    // The button of planet 1's battle, on the stage and drawn.
+    // The button of a battle of planet 386, on the stage and drawn.
     game::hud::BattleInfo& button(int32_t battleId) {
         auto display = art::ArtLibrary::create("BattleInfoMC");
         EXPECT_TRUE(display);
@@ -1125,14 +1127,14 @@ protected:
 };
 
 TEST_F(GameBattleButtonTest, ATapStartsTheBattleThroughTheGameAndItsEndReturnsToPlay) {
-    gameInstance->createMonstersWithBattleTagBeforeBattle(battleTag(11));
+    gameInstance->createMonstersWithBattleTagBeforeBattle(battleTag(464));
     const int32_t before = fuel();
-    game::hud::BattleInfo& start = button(11);
+    game::hud::BattleInfo& start = button(464);
     ASSERT_EQ(start.pressAsPlayer(), game::hud::BattleInfo::PlayerPress::Pressed);
     EXPECT_EQ(fuel(), before - planet->getBattleFuelCost());
     EXPECT_EQ(m_Initiated, 1);
     EXPECT_EQ(Game::gameMode(), Game::GAME_MODE_PRE_BATTLE);
-    EXPECT_EQ(gameInstance->m_CurrentBattleTag, battleTag(11));
+    EXPECT_EQ(gameInstance->m_CurrentBattleTag, battleTag(464));
     const auto scene = gameInstance->playerBattle();
     ASSERT_TRUE(scene);
     scene->update();
@@ -1142,10 +1144,26 @@ TEST_F(GameBattleButtonTest, ATapStartsTheBattleThroughTheGameAndItsEndReturnsTo
     EXPECT_FALSE(gameInstance->m_Battle);
 }
 
+// The tutorial's arrow points at the start of the bundled campaign's first
+// battle: the button of the first planet's first battle is the "first
+// campaign start battle".
+TEST_F(GameBattleButtonTest, TheBundledFirstBattlesButtonIsTheTutorialsFirstCampaignStart) {
+    const auto target = managers::TutorialManager::kTargetFirstCampaignStart;
+    managers::TutorialManager::removeTarget(target, managers::TutorialManager::NativePtr());
+    const auto ids = engine::TagListFields::numbers(planet->m_BattleIds);
+    ASSERT_FALSE(ids.empty());
+    game::hud::BattleInfo& first = button(static_cast<int32_t>(ids.front()));
+    EXPECT_EQ(managers::TutorialManager::registeredTarget(target).native, first.getDisplay())
+        << "battle " << ids.front();
+    first.cleanup();
+    EXPECT_FALSE(managers::TutorialManager::hasRegisteredTarget(target));
+    m_Button.reset();
+}
+
 TEST_F(GameBattleButtonTest, WithTheDefaultServicesATapStartsNothing) {
-    gameInstance->createMonstersWithBattleTagBeforeBattle(battleTag(11));
+    gameInstance->createMonstersWithBattleTagBeforeBattle(battleTag(464));
     game::hud::HudServices::install(nullptr);
-    game::hud::BattleInfo& start = button(11);
+    game::hud::BattleInfo& start = button(464);
     EXPECT_EQ(start.pressAsPlayer(), game::hud::BattleInfo::PlayerPress::Pressed);
     EXPECT_EQ(m_Initiated, 0);
     EXPECT_EQ(Game::gameMode(), Game::GAME_MODE_PLAY);
@@ -1165,7 +1183,7 @@ TEST_F(GameBattleButtonTest, TheEndOfATrialOpensItsResultDialogWhoseDoneLeadsToT
     seatInParty(Game::kPartyIdChallenge);
     const auto challenge = managers::ChallengeManager::getChallenge(101);
     ASSERT_TRUE(challenge);
-    const auto enemies = gameInstance->createMonstersWithBattleTagBeforeBattle(battleTag(11));
+    const auto enemies = gameInstance->createMonstersWithBattleTagBeforeBattle(battleTag(464));
     ASSERT_TRUE(gameInstance->startBattleWithSinglePlayerChallenge(
         rt::Value(std::static_pointer_cast<rt::Object>(challenge)), 1, enemies));
     const auto scene = gameInstance->playerBattle();
@@ -1220,7 +1238,7 @@ TEST_F(GameTrialStartTest, TheHudsTrialStartFieldsTheEnemiesItIsHanded) {
     seatInParty(Game::kPartyIdChallenge);
     const auto challenge = managers::ChallengeManager::getChallenge(101);
     ASSERT_TRUE(challenge);
-    const auto enemies = gameInstance->createMonstersWithBattleTagBeforeBattle(battleTag(11));
+    const auto enemies = gameInstance->createMonstersWithBattleTagBeforeBattle(battleTag(464));
     ASSERT_FALSE(enemies.empty());
     auto& hud = game::hud::HudServices::get();
     EXPECT_FALSE(hud.startBattleWithSinglePlayerChallenge(nullptr, 2, enemies)) << "no trial, no battle";
@@ -1236,7 +1254,7 @@ TEST_F(GameTrialStartTest, TheHudsTrialStartFieldsTheEnemiesItIsHanded) {
 // services: the curtain, the replay through the game, and its end back in PLAY
 // with the inbox reopened on the defence tab.
 TEST_F(GameBattleButtonTest, ABattleLogRowsReplayRunsThroughTheInstalledGameAndReopensTheInbox) {
-    ASSERT_TRUE(start(11));
+    ASSERT_TRUE(start(464));
     const auto fought = gameInstance->playerBattle();
     for (int frame = 0; frame < 20000 && !fought->simulation().isBattleEnded(); ++frame)
         fought->update();

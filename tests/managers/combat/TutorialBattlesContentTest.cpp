@@ -46,9 +46,13 @@ protected:
         DataTableTest::TearDown();
     }
 
+    // The battle of the first planet (386) with that index.
     static std::shared_ptr<engine::CampaignBattleTag> firstPlanetBattle(int32_t index) {
-        for (int32_t id = 11; id < 20; ++id) {
-            const auto tag = managers::CampaignManager::getBattleTagById(id);
+        const auto planet = managers::CampaignManager::getCampaignPlanetTagById(386);
+        if (!planet)
+            return nullptr;
+        for (const double id : engine::TagListFields::numbers(planet->m_BattleIds)) {
+            const auto tag = managers::CampaignManager::getBattleTagById(static_cast<int32_t>(id));
             if (tag && tag->m_BattleIndex == index)
                 return tag;
         }

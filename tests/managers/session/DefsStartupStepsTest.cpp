@@ -259,7 +259,7 @@ TEST(DefsStartupSteps, TheMonsterCatalogueWaitsForTheRarities) {
 TEST_F(DefsStartupStepsTest, TheDefinitionsLookupsAnswerFromTheBundledCatalogues) {
     ASSERT_NO_FATAL_FAILURE(startOnTheBundledTable());
     // The tuning multiplier 1.5 on a base cost of 3.
-    const auto planet = managers::CampaignManager::getCampaignPlanetTagById(1);
+    const auto planet = managers::CampaignManager::getCampaignPlanetTagById(386);
     ASSERT_TRUE(planet);
     EXPECT_EQ(planet->getBattleFuelCost(), 4);
 

@@ -40,7 +40,7 @@ protected:
         TutorialManager::init();
         m_Tutorials->setTutorialIndex(100000);
         m_PreviousTutorials = managers::TutorialServices::install(m_Tutorials);
-        m_Planet = managers::CampaignManager::getCampaignPlanetTagById(1);
+        m_Planet = managers::CampaignManager::getCampaignPlanetTagById(386);
         ASSERT_TRUE(m_Planet);
         setFuel(10);
     }

@@ -1,5 +1,5 @@
 // The campaign pre-battle dialog and the boss's last word over the bundled
-// content and art: planet 1 and its battles 11 and 14 (the boss),
+// content and art: planet 386 and its battles 464 and 14 (the boss),
 // the enemies the recording HUD services hand out (each counting its
 // releases), the tutorials' gates from a tutorial progress of the test's
 // choosing, and the campaign view recording the map's hiding.
@@ -33,7 +33,7 @@ namespace {
 namespace dlg = game::hud::dialog;
 using managers::TutorialManager;
 
-constexpr int32_t kPreBattlePlanet = 1;
+constexpr int32_t kPreBattlePlanet = 386;
 
 // An enemy that counts how often it is released.
 class PreBattleEnemy final : public engine::Monster {
@@ -144,13 +144,14 @@ protected:
 // boss battle has no enemy party. Each opening rolls once and makes its
 // enemies once; clean-up releases each enemy once.
 TEST_F(PvePreBattleDialogTest, BothPartiesSlideInFromTheirSidesAndTheEnemiesAreReleasedOnce) {
-    auto dialog = open(11);
+    auto dialog = open(464);
     ASSERT_TRUE(dialog && dialog->attackers() && dialog->defenders());
     EXPECT_EQ(dialog->attackers()->side(), game::hud::PartySetupCollection::kSideAttacker);
     EXPECT_EQ(dialog->defenders()->side(), game::hud::PartySetupCollection::kSideDefender);
     EXPECT_TRUE(dialog->attackers()->isAnimating());
     EXPECT_TRUE(dialog->defenders()->isAnimating());
-    EXPECT_EQ(calls("rollRandomLootBeforePveBattle"), std::vector<std::string>{"rollRandomLootBeforePveBattle 11"});
+    EXPECT_EQ(calls("rollRandomLootBeforePveBattle"),
+              std::vector<std::string>{"rollRandomLootBeforePveBattle 464"});
     EXPECT_EQ(calls("createMonstersWithBattleTagBeforeBattle").size(), 1u);
     EXPECT_EQ(releases(), (std::vector<int>{0, 0, 0}));
     dialog->close();
@@ -195,7 +196,7 @@ TEST_F(PvePreBattleDialogTest, TheTutorialsGateStartAndTheStyleButton) {
         m_Tutorials->setTutorialIndex(c.lessonDone ? 1 : 0);
         ASSERT_EQ(TutorialManager::tutorialComplete(TutorialManager::kTutorialAutoBattle), c.lessonDone);
         m_Hud->m_Calls.clear();
-        auto dialog = open(11);
+        auto dialog = open(464);
         ASSERT_TRUE(dialog && dialog->startButton() && dialog->battleStyleButton());
         EXPECT_EQ(dialog->startButton()->m_ButtonEnabled, c.start);
         EXPECT_EQ(dialog->battleStyleButton()->m_ButtonEnabled, c.style);
@@ -220,7 +221,7 @@ TEST_F(PvePreBattleDialogTest, TheTutorialsGateStartAndTheStyleButton) {
 // battle starts with the style the player left.
 TEST_F(PvePreBattleDialogTest, AStylePressTogglesTheStyleOnceAndStartUsesIt) {
     m_Player->setBattleStyle(game::Player::kBattleStyleNormal);
-    auto dialog = open(11);
+    auto dialog = open(464);
     press(dialog->battleStyleButton());
     const int32_t toggled = m_Player->getBattleStyle();
     EXPECT_NE(toggled, game::Player::kBattleStyleNormal);
@@ -237,12 +238,13 @@ TEST_F(PvePreBattleDialogTest, AStylePressTogglesTheStyleOnceAndStartUsesIt) {
 // purchase opens and the dialog stays.
 TEST_F(PvePreBattleDialogTest, StartPaysTheFuelStartsTheBattleAndClosesOrOpensThePurchase) {
     setFuel(m_Cost);
-    auto dialog = open(11);
+    auto dialog = open(464);
     press(dialog->startButton());
     EXPECT_TRUE(calls("startBattleWithBattleTag").empty()) << "not before the curtain";
     EXPECT_EQ(fuel(), m_Cost);
     curtain();
-    EXPECT_EQ(calls("startBattleWithBattleTag"), std::vector<std::string>{"startBattleWithBattleTag 1 11"});
+    EXPECT_EQ(calls("startBattleWithBattleTag"),
+              std::vector<std::string>{"startBattleWithBattleTag 386 464"});
     EXPECT_EQ(calls("setBattleStyle").size(), 1u);
     EXPECT_NE(std::find(m_View->m_Calls.begin(), m_View->m_Calls.end(),
                         "setGameMode " + std::to_string(managers::CampaignView::GAME_MODE_PLAY)),
@@ -252,7 +254,7 @@ TEST_F(PvePreBattleDialogTest, StartPaysTheFuelStartsTheBattleAndClosesOrOpensTh
 
     m_Hud->m_Calls.clear();
     setFuel(m_Cost - 1);
-    auto shortOfFuel = open(11);
+    auto shortOfFuel = open(464);
     press(shortOfFuel->startButton());
     curtain();
     EXPECT_TRUE(calls("startBattleWithBattleTag").empty());
@@ -275,7 +277,7 @@ TEST_F(PvePreBattleDialogTest, APurchaseAnswerOpensAFreshDialogWithoutBuyingAgai
     for (const Case& c : {Case{5, true}, Case{6, true}, Case{0, false}, Case{4, false}}) {
         SCOPED_TRACE(c.answer);
         setFuel(m_Cost - 1);
-        auto dialog = open(11);
+        auto dialog = open(464);
         const auto rolls = calls("rollRandomLootBeforePveBattle").size();
         dialog->onReturnFromPurchaseFuel(c.answer, 1);
         HudManager::update();
