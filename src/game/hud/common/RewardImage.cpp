@@ -2,7 +2,10 @@
 
 #include "art/ArtLibrary.h"
 #include "art/SymbolInstance.h"
+#include "engine/creatures/MonsterManager.h"
+#include "engine/creatures/MonsterTag.h"
 #include "engine/defs/loot/RewardTag.h"
+#include "engine/tiles/TileTag.h"
 #include "game/hud/HudManager.h"
 #include "game/hud/HudVariableManager.h"
 #include "game/hud/common/HudImage.h"
@@ -42,6 +45,37 @@ void RewardImage::showRewardFrame(rt::MovieClip& clip, std::string_view label) {
         clip.gotoAndStop(kFallbackFrame);
     else
         clip.gotoAndStop(1);
+}
+
+RewardImage::Picture RewardImage::pictureOf(const engine::RewardTag& reward, const rt::MovieClip& clip) {
+    const std::string_view kind = engine::RewardTag::typeName(reward.m_Type);
+    if (!kind.empty() && clip.hasLabel(kind))
+        return {std::string(kind), std::nullopt};
+    if (clip.hasLabel(kPictureFrame)) {
+        if (auto file = pictureFileOf(reward))
+            return {std::string(kPictureFrame), std::move(file)};
+    }
+    return {std::string(kFallbackFrame), std::nullopt};
+}
+
+std::optional<std::string> RewardImage::pictureFileOf(const engine::RewardTag& reward) {
+    std::string file;
+    switch (reward.m_Type) {
+    case engine::RewardTag::kRewardTypeTileGroupUpgrade:
+        // The group's tile at the index the upgrade reaches.
+        if (const auto tile = engine::TileTag::getTagByGroupAndIndex(reward.getId(), reward.getCount()))
+            file = tile->getFilename();
+        break;
+    case engine::RewardTag::kRewardTypeBeast:
+        if (const auto monster = managers::MonsterManager::getTagById(reward.getId()))
+            file = monster->getHudFilenameFullBody(0, 0);
+        break;
+    default:
+        return reward.getIconPath();
+    }
+    if (file.empty())
+        return std::nullopt;
+    return file;
 }
 
 void RewardImage::initVariablesInternal() {

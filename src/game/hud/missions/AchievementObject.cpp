@@ -8,6 +8,7 @@
 #include "game/hud/HudCreationManager.h"
 #include "game/hud/HudVariableManager.h"
 #include "game/hud/common/HudText.h"
+#include "game/hud/common/RewardImage.h"
 #include "managers/loot/LootManager.h"
 #include "rt/display/DisplayObjectContainer.h"
 #include "rt/display/MovieClip.h"
@@ -150,7 +151,12 @@ void AchievementObject::layoutRewards() {
             addVariable(rt::Value(reward), HudVariableManager::kValueReward, iconDisplay->name());
             m_RewardBound = true;
         }
-        showFrame(kAchievementSpecialFrame);
+        if (icon) {
+            const auto picture = RewardImage::pictureOf(*reward, *icon);
+            showFrame(picture.frame);
+            if (picture.file)
+                addVariable(rt::Value(*picture.file), RewardImage::kPictureChild, iconDisplay->name());
+        }
     } else {
         showFrame(kAchievementSpecialFrame);
         hide(iconDisplay);
@@ -188,8 +194,10 @@ void AchievementObject::cleanupInternal() {
     removeVariable(HudVariableManager::kValueInfo, "");
     if (m_RewardBound) {
         if (auto* container = getDisplayAsContainer())
-            if (const auto icon = container->getChildByName(kAchievementRewardIcon))
+            if (const auto icon = container->getChildByName(kAchievementRewardIcon)) {
                 removeVariable(HudVariableManager::kValueReward, icon->name());
+                removeVariable(RewardImage::kPictureChild, icon->name());
+            }
         m_RewardBound = false;
     }
     removeClickFunction();

@@ -127,7 +127,12 @@ void CompleteMissionDialog::showRewards() {
         showFrame(icon, reward->m_GameVar);
     } else if (reward) {
         addVariable(rt::Value(reward), HudVariableManager::kValueReward, kMissionRewardIcon);
-        showFrame(icon, kMissionSpecialFrame);
+        if (auto* clip = dynamic_cast<rt::MovieClip*>(icon.get())) {
+            const auto picture = RewardImage::pictureOf(*reward, *clip);
+            RewardImage::showRewardFrame(*clip, picture.frame);
+            if (picture.file)
+                addVariable(rt::Value(*picture.file), RewardImage::kPictureChild, kMissionRewardIcon);
+        }
     } else {
         // Experience alone takes the reward's place.
         showFrame(icon, kMissionSpecialFrame);
@@ -177,6 +182,7 @@ void CompleteMissionDialog::cleanupInternal() {
     removeVariable(HudVariableManager::kValueInfo);
     removeVariable(HudVariableManager::kValueSkillPointTag);
     removeVariable(HudVariableManager::kValueReward, kMissionRewardIcon);
+    removeVariable(RewardImage::kPictureChild, kMissionRewardIcon);
     if (m_ListeningToDialogs) {
         managers::DialogManager::removeEventListener(managers::DialogManager::kEventTypeDialogSetActive,
                                                      rt::bind(this, &CompleteMissionDialog::onDialogSetActive));

@@ -1,8 +1,10 @@
 #include "game/hud/talismans/RecipeScrollCollection.h"
 
 #include "engine/creatures/TalismanRecipeTag.h"
+#include "game/hud/common/HudText.h"
 #include "game/hud/dialog/FilterPetListDialog.h"
 #include "game/hud/talismans/RecipeScrollCollectionObject.h"
+#include "rt/display/DisplayObject.h"
 #include "rt/lang/ClassRegistry.h"
 
 #include <algorithm>
@@ -23,6 +25,23 @@ RecipeScrollCollection::~RecipeScrollCollection() = default;
 void RecipeScrollCollection::setFilters(uint32_t rarityFlags) {
     m_RarityFilter = rarityFlags;
     m_GoodRarities = dialog::FilterPetListDialog::getRarityStringsFromFlag(rarityFlags);
+}
+
+void RecipeScrollCollection::initVariablesInternal() {
+    m_NoRecipesMessage = std::dynamic_pointer_cast<HudText>(getChildElementByName("noRecipesMessage"));
+    ScrollCollectionCenterSelect::initVariablesInternal();
+}
+
+void RecipeScrollCollection::createList() {
+    ScrollCollectionCenterSelect::createList();
+    // A filter's reset builds the list anew: the message follows every build.
+    if (m_NoRecipesMessage)
+        m_NoRecipesMessage->getDisplay()->setVisible(selectableObjects().empty());
+}
+
+void RecipeScrollCollection::cleanupInternal() {
+    m_NoRecipesMessage.reset();
+    ScrollCollectionCenterSelect::cleanupInternal();
 }
 
 bool RecipeScrollCollection::canShowElement(const rt::Value& item) {

@@ -9,14 +9,20 @@
 #include "engine/creatures/SkillPointTag.h"
 #include "engine/defs/loot/RewardTag.h"
 #include "engine/util/Utils.h"
+#include "game/hud/common/RewardImage.h"
 #include "game/hud/dialog/InfoDialog.h"
 #include "game/hud/missions/AchievementObject.h"
+#include "managers/assets/UIManager.h"
+#include "managers/events/SkillPointManager.h"
+#include "managers/session/CatalogueBindings.h"
 #include "rt/lang/Vector.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <memory>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -50,6 +56,9 @@ protected:
         tag->m_Rewards = rt::VectorObject::create(engine::RewardTag::kAlias);
         for (const auto& reward : rewards)
             tag->m_Rewards->push(rt::Value(reward));
+        return rowOf(tag);
+    }
+    std::shared_ptr<AchievementObject> rowOf(const std::shared_ptr<engine::SkillPointTag>& tag) {
         game::hud::HudVariableManager::addToHash("R.it.skillpointtag", rt::Value(tag));
         auto instance = art::ArtLibrary::create("AchievementDialogObjectMC");
         EXPECT_TRUE(instance);
@@ -152,6 +161,64 @@ TEST_F(AchievementRowTest, LargeNumbersAreAbbreviatedAndATapOpensTheExtendedDesc
     ASSERT_TRUE(info);
     EXPECT_EQ(info->infoTitle(), "Achievement");
     EXPECT_EQ(info->infoText(), "Reach level 4.");
+}
+
+TEST_F(AchievementRowTest, EveryBundledMissionsRewardShowsAPictureOfWhatItGives) {
+    // The loot and tile lookups of the rewards' pictures, as the game installs them.
+    managers::CatalogueBindings::install();
+    managers::SkillPointManager::init();
+    const auto& missions = managers::SkillPointManager::allSkillTags();
+    ASSERT_FALSE(missions.empty());
+    int pictured = 0;
+    for (const auto& mission : missions) {
+        SCOPED_TRACE(mission->name);
+        const auto shown = rowOf(mission);
+        ASSERT_TRUE(shown);
+        // The reward the row shows beside the experience: the first that is not experience.
+        std::shared_ptr<engine::RewardTag> reward;
+        if (mission->m_Rewards) {
+            for (const rt::Value& item : mission->m_Rewards->items()) {
+                const auto candidate = item.as<engine::RewardTag>();
+                if (candidate && candidate->m_GameVar != "xp") {
+                    reward = candidate;
+                    break;
+                }
+            }
+        }
+        if (!reward) {
+            EXPECT_FALSE(visible(*shown, "rewardIcon")) << "no other reward, no picture";
+            continue;
+        }
+        ++pictured;
+        const std::string frame = frameOf(*shown, "rewardIcon");
+        const auto icon = shown->getChildElementByName("rewardIcon");
+        ASSERT_TRUE(icon);
+        const rt::Value file = icon->getValue(game::hud::RewardImage::kPictureChild);
+        // The generic picture ("special") would say nothing of the reward.
+        if (!reward->m_GameVar.empty()) {
+            EXPECT_EQ(frame, reward->m_GameVar);
+        } else if (frame == game::hud::RewardImage::kPictureFrame) {
+            ASSERT_TRUE(file.isString());
+            const std::string name = file.toString();
+            const std::string path = managers::UIManager::getImageFilename(name).value_or(name);
+            // A bundled picture, or a creature's that the content build paints from the data.
+            static const std::regex kCreaturePicture("hud/[a-z0-9_]+_[0-9]+_(full|portrait)\\.png");
+            EXPECT_TRUE(std::filesystem::is_regular_file(bundledContentFolder() / "assets" / path) ||
+                        (reward->m_Type == engine::RewardTag::kRewardTypeBeast &&
+                         std::regex_match(path, kCreaturePicture)))
+                << name << " is no picture of the bundled assets";
+        } else {
+            EXPECT_EQ(frame, engine::RewardTag::typeName(reward->m_Type)) << "a kind the art draws";
+        }
+        if (frame != game::hud::RewardImage::kPictureFrame)
+            EXPECT_TRUE(file.isNullish()) << frame;
+        m_Root->cleanup();
+        EXPECT_TRUE(icon->getValue(game::hud::RewardImage::kPictureChild).isNullish()) << "released with the row";
+        m_Root.reset();
+    }
+    EXPECT_GE(pictured, 6);
+    managers::SkillPointManager::reset();
+    managers::CatalogueBindings::reset();
 }
 
 } // namespace

@@ -36,6 +36,7 @@
 #include "game/hud/social/PlayerInfoDialog.h"
 #include "game/player/Player.h"
 #include "generated/io2/Io2Global.h"
+#include "managers/alliance/AllianceManager.h"
 #include "managers/session/GlobalDataManager.h"
 #include "managers/session/SaveDataManager.h"
 #include "managers/session/TimeManager.h"
@@ -610,6 +611,58 @@ TEST_F(LeaderboardPagesTest, ChallengePairsShowEachPairOnceAndAnEntryWithoutOppo
     HudManager::update();
     ASSERT_EQ(list->rows().size(), 3u);
     EXPECT_TRUE(rows[0]->isCleanedUp());
+}
+
+TEST_F(LeaderboardPagesTest, AChallengeTeamShowsADescriptionOfTheLongestLengthWholeAtItsSizeAboveItsPoints) {
+    constexpr size_t kLongest = managers::AllianceManager::kAllianceDescriptionMaxLength;
+    const std::string W(1, 'W');
+    // Descriptions of the longest length in the widest signs, as words that
+    // each fit a line: a field that cannot hold them all shrinks their size.
+    const struct {
+        std::string description;
+        int lines;
+    } cases[] = {
+        {"Wild Warriors of the Moon!", 1},
+        {std::string(14, 'W') + " " + std::string(11, 'W'), 2},
+        {std::string(12, '@') + " " + std::string(13, '@'), 2},
+        // A short first word pushes a line-long one down: three lines.
+        {W + " " + std::string(15, 'W') + " " + std::string(8, 'W'), 3},
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(c.description.size(), kLongest) << c.description;
+        auto left = leaderboardAlliance(1, 0);
+        auto right = leaderboardAlliance(2, 0);
+        left->m_Description = right->m_Description = c.description;
+        left->m_OpposingAlliance = right;
+        LeaderboardManager::s_TopAlliancesChallenges = {left};
+        auto list = build<LeaderboardsAllianceScrollCollection>("LeaderboardAllianceScrollCollectionMC");
+        ASSERT_TRUE(list);
+        list->setNewList(2);
+        HudManager::update();
+        ASSERT_EQ(list->rows().size(), 1u);
+        int halves = 0;
+        list->rows()[0]->forEachChildElement([&](HudElement& half) {
+            ++halves;
+            const std::string side = half.getDisplay()->name() == "rightTeam" ? "allianceTwo" : "alliance";
+            const std::string at = side + ": " + c.description;
+            auto* panel = half.getDisplayAsContainer();
+            auto* field = dynamic_cast<rt::TextField*>(panel->getChildByName(side + "$m_Description").get());
+            const auto points = panel->getChildByName(side + "$m_ChallengePoints");
+            ASSERT_TRUE(field && points) << at;
+            EXPECT_EQ(field->text(), c.description) << at;
+            EXPECT_EQ(field->getTextFormat().size, 11.0) << at;
+            EXPECT_EQ(field->numLines(), c.lines) << at;
+            // Every line in view inside the box (2-pixel gutters), the box above the points.
+            EXPECT_EQ(field->maxScrollV(), 1) << at;
+            EXPECT_LE(field->textHeight() + 4, field->height()) << at;
+            EXPECT_LE(field->y() + field->height(), points->y()) << at;
+            EXPECT_LE(points->y() + points->height(), panel->height()) << at;
+        });
+        EXPECT_EQ(halves, 2);
+        m_Root->cleanup();
+        m_Root.reset();
+        HudManager::update();
+    }
 }
 
 TEST_F(LeaderboardPagesTest, ATapOnAnAllianceRowOpensThatRowsAlliance) {

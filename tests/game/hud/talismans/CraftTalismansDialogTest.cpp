@@ -279,6 +279,27 @@ TEST_F(CraftTalismansDialogTest, AFilterOfNoOwnedRarityCentresNothingAndTheCraft
     EXPECT_EQ(queued(), std::vector<std::string>{"CraftTalismansDialog"});
 }
 
+TEST_F(CraftTalismansDialogTest, AnEmptyRecipeListSaysThereAreNoRecipesYet) {
+    constexpr const char* kMessage = "selectorLeft.noRecipesMessage";
+    // The forge's button opens it only with a recipe owned, but a filter can empty the list too.
+    ASSERT_TRUE(open());
+    ASSERT_TRUE(m_Dialog->recipeCollection());
+    EXPECT_TRUE(m_Dialog->recipeCollection()->selectableObjects().empty());
+    EXPECT_TRUE(visible(*m_Dialog, kMessage));
+    EXPECT_EQ(text(*m_Dialog, kMessage), "No recipes yet.");
+    m_Dialog->close();
+    HudManager::update();
+
+    own({1, 3});
+    ASSERT_TRUE(open());
+    EXPECT_FALSE(visible(*m_Dialog, kMessage));
+    // Every build of the list follows: a filter that empties it, then one that fills it again.
+    m_Dialog->updateListFromFilter(0, 32);
+    EXPECT_TRUE(visible(*m_Dialog, kMessage));
+    m_Dialog->updateListFromFilter(0, 4);
+    EXPECT_FALSE(visible(*m_Dialog, kMessage));
+}
+
 TEST_F(CraftTalismansDialogTest, APickerDimsTheStageUnderItsSlotUntilAChoiceATapOutsideOrTheBackKey) {
     own({3});
     const auto common = talisman(1);
