@@ -14,6 +14,7 @@
 #include "engine/tiles/Tile.h"
 #include "game/hud/HudCreationManager.h"
 #include "game/player/Player.h"
+#include "game/session/Game.h"
 #include "managers/assets/AssetManager.h"
 #include "managers/assets/ModelManager.h"
 #include "managers/assets/MovieClipAssetManager.h"
@@ -21,6 +22,7 @@
 #include "managers/assets/UIManager.h"
 #include "managers/session/GlobalDataManager.h"
 #include "managers/sound/SoundManager.h"
+#include "managers/ui/TipsManager.h"
 #include "rt/amf/ByteArray.h"
 #include "rt/display/MovieClip.h"
 #include "rt/lang/Array.h"
@@ -44,6 +46,15 @@ void PlayfieldPlayerServices::errorDialog(std::string_view text, bool fatal) {
 std::shared_ptr<engine::Tile> PlayfieldPlayerServices::getPlayfieldTileByLuid(int32_t luid) {
     auto playfield = engine::Playfield::getInstance();
     return playfield ? playfield->getTileByLuid(luid) : nullptr;
+}
+
+void PlayfieldPlayerServices::startTipsListening(Player& player) {
+    managers::TipsManager::startListening(player.gameplayTipTable);
+}
+
+bool PlayfieldPlayerServices::isCurLevelOwner(const Player& player) {
+    const auto owner = Game::getCurLevelOwner();
+    return owner && owner.get() == &player;
 }
 
 bool PlayfieldPlayerServices::hasPlayfield() {

@@ -24,6 +24,10 @@ public:
     // The gift manager's fetch, capacity walk and drops included (GiftBindings.cpp).
     void getGiftsToClaim(double playerId, GiftListCallback callback) override;
     bool hasPlayfield() override;
+    // The gameplay tips' unlock conditions are armed for the loaded player.
+    void startTipsListening(Player& player) override;
+    // The player whose level the game shows (a visited world's owner while visiting).
+    bool isCurLevelOwner(const Player& player) override;
     void playfieldAddTile(const std::shared_ptr<engine::Tile>& tile, int32_t layer) override;
     void playfieldMoveTile(const std::shared_ptr<engine::Tile>& tile, const engine::IsoVec& position,
                            int32_t layer) override;

@@ -23,7 +23,7 @@ class GameplayTipVO;
 // category for the loading and end-of-battle screens, and per player which
 // tips are unlocked and viewed (the player's tip table). All members are
 // static; the class is described so the HUD can bind it as "tipmanager" and
-// reach its statics. Tips stay inert: nothing arms the unlock conditions yet.
+// reach its statics. The game arms the unlock conditions once a player loads.
 class TipsManager : public rt::EventDispatcher {
     RT_DECLARE_CLASS(TipsManager)
 public:
