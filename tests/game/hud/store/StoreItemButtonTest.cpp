@@ -584,6 +584,37 @@ TEST_F(StoreItemContentTest, ABuildingUpgradeConfirmsWithTheBuildingToUpgrade) {
         << "the tile getBuildingToUpgrade gives";
 }
 
+// The habitat upgrade item costs what the first habitat's upgrade job from
+// level 1 costs, in lunar, with the coin beside it.
+TEST_F(StoreItemContentTest, TheHabitatUpgradeShowsThePriceOfTheHabitatsFirstUpgrade) {
+    const auto habitat = m_Player->newBuildTableTile(engine::TileTag::getTagByID(kHabitatTile),
+                                                     engine::GameObj::getNewBuildUID(),
+                                                     std::make_shared<engine::IsoVec>(2, 3, 0));
+    ASSERT_TRUE(habitat);
+    habitat->setBuildingData(m_Player->createBuildingData(habitat->luid(), 244));
+    ASSERT_EQ(habitat->buildingData()->upgrade(), 0);
+    // The building jobs the item's price comes from, as the game answers them.
+    struct Installed {
+        std::shared_ptr<game::PlayerServices> previous =
+            game::PlayerServices::install(std::make_shared<game::PlayfieldPlayerServices>());
+        ~Installed() { game::PlayerServices::install(std::move(previous)); }
+    } services;
+    const auto costs = managers::BuildingManager::getCostsForAppointment(
+        habitat, managers::BuildingManager::kAppointmentTypeUpgrade, managers::BuildingManager::kAppointmentSlotIdle,
+        {});
+    ASSERT_TRUE(costs && !costs->empty()) << "the habitat's level 1 is priced";
+    ASSERT_EQ(costs->front()->m_Type, CostVO::kCostTypeCurrency);
+    ASSERT_GT(costs->front()->value(), 0);
+
+    auto it = button(managers::StoreManager::getItemById(kHabitatUpgradeItem));
+    ASSERT_TRUE(it);
+    EXPECT_EQ(text(*it, "storeItem$getStoreItemCost")->getText(),
+              engine::Utils::numberWithCommas(costs->front()->value()));
+    EXPECT_TRUE(shown(*it, "lunarCoin"));
+    EXPECT_FALSE(shown(*it, "starGem"));
+    EXPECT_EQ(reason(*it), "(hidden)");
+}
+
 TEST_F(StoreItemContentTest, ABeastIsPlacedFirstWithTheDialogClosedAndBoughtWhenPutDown) {
     m_Player->m_PlayerSaveData->setCurrency(1000);
     const auto habitat = m_Player->newBuildTableTile(engine::TileTag::getTagByID(kHabitatTile),
