@@ -251,11 +251,12 @@ TEST_F(StoreItemButtonTest, ReasonsLocksAndTheItemWithoutAPrice) {
     }
 }
 
-TEST_F(StoreItemButtonTest, TheNoPriceMendShowsNoIconAndKeepsTheInfoButton) {
-    auto it = button(itemOf(2601, {}));
+TEST_F(StoreItemButtonTest, AnItemWithoutAGamePriceShowsNoCurrencyIconAndKeepsTheInfoButton) {
+    // A star-gem pack sold for money: its price is the platform store's, in no game currency.
+    auto it = button(itemOf(2601, {}, RewardTag::kRewardTypeGameVar, "currency2", 100));
     ASSERT_TRUE(it);
     for (const char* icon : {"lunarCoin", "starGem", "token"})
-        EXPECT_TRUE(shown(*it, icon)) << icon << ": the art's icons are left as they are";
+        EXPECT_FALSE(shown(*it, icon)) << icon << ": the art shows it unless hidden";
     ASSERT_TRUE(it->infoButton());
     EXPECT_TRUE(it->infoButton()->getDisplay()->visible());
 }
