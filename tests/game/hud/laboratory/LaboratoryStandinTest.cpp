@@ -304,7 +304,8 @@ TEST_F(LaboratoryStandinTest, ABuildingUpgradeAcceptedInItsConfirmationIsSavedAn
     ASSERT_EQ(game::hud::ButtonElement::playerPressWord(confirmation->acceptButton()->pressAsPlayer()),
               std::string("pressed"));
     ASSERT_TRUE(BM::isAppointmentScheduled(lab(), BM::kAppointmentTypeUpgrade, BM::kAppointmentSlotAny)) << allLog();
-    // Record 0's price, the step from level 1: 3000 lunar and 20 dust (the upgrade's experience may bring a level's reward).
+    // Record 0's price, the step from level 1: 3000 lunar and 20 dust (the upgrade's experience
+    // may bring a level's reward).
     const int32_t lunar = m_Player->getGameVar("currency");
     EXPECT_LT(lunar, 5000);
     EXPECT_EQ(m_Player->getGameVar("dust"), kLabStandinDust - 20);
