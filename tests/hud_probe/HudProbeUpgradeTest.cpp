@@ -44,7 +44,7 @@ TEST(HudProbeUpgrade, AForgeShortOfDustBuysTheRestAndStartsItsUpgrade) {
     {
         std::ofstream file(scenario);
         file << R"({"player": {"level": 5, "dust": 40, "currency2": 20},
-                   "buildings": [{"name": "forge", "tile": 313, "upgrade": 1}]})";
+                   "buildings": [{"name": "forge", "tile": 313, "upgrade": 0}]})";
         // The buttons' shared press lock wants the second tap a few frames after the first.
         std::ofstream steps(script);
         steps << "1 open confirmationDialogUpgradeBuilding [null, {\"tile\": {\"$tile\": \"forge\"}}]\n"
@@ -61,8 +61,8 @@ TEST(HudProbeUpgrade, AForgeShortOfDustBuysTheRestAndStartsItsUpgrade) {
         << err;
     const std::string dialog = "1 text ConfirmationDialogUpgradeBuilding.";
     for (const std::string line :
-         {dialog + "unlockCur0 \"500\"", dialog + "unlockNext0 \"1,000\"", dialog + "unlockCur1 \"Uncommon\"",
-          dialog + "unlockNext1 \"Rare\"", dialog + "info$upgradeLevel \"3\"",
+         {dialog + "unlockCur0 \"200\"", dialog + "unlockNext0 \"500\"", dialog + "unlockCur1 \"Common\"",
+          dialog + "unlockNext1 \"Uncommon\"", dialog + "info$upgradeLevel \"2\"",
           dialog + "info$upgradeTimeInfo \"03h 00m 00s\"",
           dialog + "reasonForFailure \"You need more cosmic dust to upgrade the forge.\""})
         EXPECT_NE(out.find(line + "\n"), std::string::npos) << line << "\n" << out;

@@ -11,6 +11,7 @@
 #include "engine/creatures/Pet.h"
 #include "engine/defs/Defs.h"
 #include "engine/defs/vo/BuildingTagVO.h"
+#include "engine/defs/vo/BuildingUpgradeVO.h"
 #include "engine/iso/IsoVec.h"
 #include "engine/objects/GameObj.h"
 #include "engine/objects/ModelServices.h"
@@ -101,6 +102,10 @@ TEST_F(EconomyBindingTest, ThePlayfieldsEconomyCallsReachTheBuildingManager) {
     EXPECT_EQ(record->tileId(), kIncubatorTile);
     EXPECT_EQ(services.upgradeName(incubator), "Incubator") << "its first level's name, in English";
 
+    // A job without a countdown: its timer's text would need a GPU context.
+    const auto firstUpgrade = BM::getUpgrade(BM::getTag(kIncubatorBuilding), record, 0);
+    ASSERT_TRUE(firstUpgrade);
+    firstUpgrade->m_UpgradeTime = nullptr;
     managers::AppointmentOptions upgrade;
     upgrade.flags = BM::kSchedulingFlagIgnoreCosts;
     ASSERT_EQ(BM::scheduleAppointment(incubator, BM::kAppointmentTypeUpgrade, -2, upgrade), 0);

@@ -243,11 +243,13 @@ void StoreItemButton::updateDisplayInternal() {
     } else if (!m_FirstTimeSeen) {
         setChildVisible("newIndicator", false);
     }
-    if (!cost)
-        return;
+    // An item without a game price (a star-gem pack sold for money) shows its
+    // platform price with no coin beside it.
     setChildVisible("starGem", false);
     setChildVisible("lunarCoin", false);
     setChildVisible("token", false);
+    if (!cost)
+        return;
     if (cost->m_Type == CostVO::kCostTypeCurrency)
         setChildVisible("lunarCoin", true);
     else if (cost->m_Type == CostVO::kCostTypeCurrency2)

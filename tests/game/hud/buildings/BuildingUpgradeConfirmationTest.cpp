@@ -186,12 +186,12 @@ TEST_F(BuildingUpgradeConfirmationTest, AValueWithoutItsRecordIsEmptyWithoutAnAr
         const char* log;
     };
     // The ship has one record; a habitat's last level has no rarity above it;
-    // record 0 of the incubator carries neither time nor price.
+    // the incubator's last record, which leads nowhere, carries neither time nor price.
     const std::vector<Case> cases = {
         {"ship's next size", kUpgradeSpaceShipTile, 0, "unlockNext2", "", "arrow2", "no upgrade record after 0"},
         {"habitat's next capacity", kUpgradeHabitatTile, 5, "unlockNext0", "", "arrow0", "habitat capacity: no rarity"},
         {"habitat's next rarity", kUpgradeHabitatTile, 5, "unlockNext1", "", "arrow1", "habitat rarity: no rarity"},
-        {"incubator's time", kUpgradeIncubatorTile, 0, "info$upgradeTimeInfo", managers::TimeManager::secsToString(0, -1, 0),
+        {"incubator's time", kUpgradeIncubatorTile, 2, "info$upgradeTimeInfo", managers::TimeManager::secsToString(0, -1, 0),
          nullptr, "has no time"},
     };
     for (const Case& c : cases) {
@@ -224,9 +224,9 @@ TEST_F(BuildingUpgradeConfirmationTest, TheBoundLevelTimePriceAndPictureAreTheNe
     const auto dialog = open(forge);
     EXPECT_EQ(dialog->m_DialogFlag, 38u);
     EXPECT_EQ(text(*dialog, "info$upgradeLevel"), "3");
-    EXPECT_EQ(text(*dialog, "info$upgradeTimeInfo"), managers::TimeManager::secsToString(3 * 3600, -1, 0));
+    EXPECT_EQ(text(*dialog, "info$upgradeTimeInfo"), managers::TimeManager::secsToString(10 * 3600, -1, 0));
     ASSERT_TRUE(dialog->acceptButton());
-    EXPECT_EQ(text(*dialog->acceptButton(), "tile$getUpgradeCost$value"), "100");
+    EXPECT_EQ(text(*dialog->acceptButton(), "tile$getUpgradeCost$value"), "300");
     EXPECT_EQ(dialog->getValue("filename").toString(), forge->tag()->getIconPath(2));
     EXPECT_EQ(game::hud::TileValue::unwrap(dialog->getValue("tile")), forge);
     EXPECT_TRUE(visible(*dialog, "upgradeToLevel"));
@@ -264,8 +264,8 @@ TEST_F(BuildingUpgradeConfirmationTest, ThePriceIconFollowsTheFirstCostsCurrency
         {"star gems", [&] { cost->m_Type = engine::vo::CostVO::kCostTypeCurrency2; return crystallizer; }, {"gem"}},
         {"challenge tokens", [&] { cost->m_Type = engine::vo::CostVO::kCostTypeChallengeToken; return crystallizer; },
          {"lunar", "gem", "dust"}},
-        // Record 0 of the incubator has no cost at all.
-        {"none", [&] { return building(kUpgradeIncubatorTile, 0); }, {"lunar", "gem", "dust"}},
+        // The incubator's last record has no cost at all.
+        {"none", [&] { return building(kUpgradeIncubatorTile, 2); }, {"lunar", "gem", "dust"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -321,7 +321,7 @@ TEST_F(BuildingUpgradeConfirmationTest, AcceptShortOfLunarOffersTheFullPriceAndS
     EXPECT_EQ(queued(), (std::vector<std::string>{"ConfirmationDialogUpgradeBuilding", "InsufficientFundsLunarDialog"}));
     const auto* shortage = DialogManager::getDialogByType<dlg::InsufficientFundsLunarDialog>();
     ASSERT_TRUE(shortage);
-    EXPECT_EQ(shortage->remainingLunar(), 2000) << "3000 asked, 1000 held";
+    EXPECT_EQ(shortage->remainingLunar(), 8000) << "9000 asked, 1000 held";
     EXPECT_FALSE(scheduled(m_Lab));
 }
 
@@ -344,7 +344,7 @@ TEST_F(BuildingUpgradeConfirmationTest, AStarGemShortfallOpensNothing) {
 TEST_F(BuildingUpgradeConfirmationTest, ADustShortfallBoughtRetriesAndPaysTheUpgradeOnce) {
     m_Player->m_PlayerSaveData->setDust(40);
     m_Player->m_PlayerSaveData->setCurrency2(20);
-    const auto forge = building(kUpgradeForgeTile, 1);
+    const auto forge = building(kUpgradeForgeTile, 0);
     const auto dialog = open(forge);
     press(dialog->acceptButton());
     ASSERT_EQ(queued(), (std::vector<std::string>{"ConfirmationDialogUpgradeBuilding", "InsufficientFundsDustDialog"}));
@@ -386,20 +386,20 @@ TEST_F(BuildingUpgradeConfirmationTest, ACallbackGetsTheAnswerAndItsParametersAn
 }
 
 TEST_F(BuildingUpgradeConfirmationTest, WithoutACallbackAnAcceptSchedulesAndPaysOnceADeclineNothing) {
-    m_Player->m_PlayerSaveData->setCurrency(5000);
+    m_Player->m_PlayerSaveData->setCurrency(10000);
     const auto declined = open(m_Lab);
     press(declined->declineButton());
     EXPECT_FALSE(scheduled(m_Lab));
-    EXPECT_EQ(m_Player->currency(), 5000);
+    EXPECT_EQ(m_Player->currency(), 10000);
     DialogManager::reset();
     const auto accepted = open(m_Lab);
     press(accepted->acceptButton());
     EXPECT_TRUE(accepted->isClosed());
     EXPECT_TRUE(scheduled(m_Lab));
-    // 3000 lunar and 20 dust paid; the upgrade's experience may bring a level's reward.
+    // 9000 lunar and 60 dust paid; the upgrade's experience may bring a level's reward.
     const double lunar = m_Player->currency();
-    EXPECT_LT(lunar, 5000);
-    EXPECT_EQ(m_Player->m_PlayerSaveData->getDust(), kStartDust - 20);
+    EXPECT_LT(lunar, 10000);
+    EXPECT_EQ(m_Player->m_PlayerSaveData->getDust(), kStartDust - 60);
     EXPECT_EQ(std::count_if(m_Stats.begin(), m_Stats.end(), [](const auto& stat) { return stat.first == "dust_spend"; }),
               1);
     accepted->close();

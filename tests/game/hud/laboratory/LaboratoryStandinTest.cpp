@@ -292,7 +292,7 @@ TEST_F(LaboratoryStandinTest, ABuildingUpgradeAcceptedInItsConfirmationIsSavedAn
     auto tile = m_Player->newBuildTableTile(engine::TileTag::getTagByID(kLabStandinTile), kLabStandinLuid,
                                             std::make_shared<engine::IsoVec>(4, 4, 0));
     ASSERT_TRUE(tile && BM::createBuildingDataFromTile(tile));
-    tile->buildingData()->setUpgrade(1);
+    tile->buildingData()->setUpgrade(0);
     auto options = rt::Object::create();
     options->set("tile", game::hud::TileValue::wrap(tile));
     // Opened as the action bar opens it: without a callback, so the dialog starts the upgrade.
@@ -304,7 +304,8 @@ TEST_F(LaboratoryStandinTest, ABuildingUpgradeAcceptedInItsConfirmationIsSavedAn
     ASSERT_EQ(game::hud::ButtonElement::playerPressWord(confirmation->acceptButton()->pressAsPlayer()),
               std::string("pressed"));
     ASSERT_TRUE(BM::isAppointmentScheduled(lab(), BM::kAppointmentTypeUpgrade, BM::kAppointmentSlotAny)) << allLog();
-    // Record 1's price: 3000 lunar and 20 dust (the upgrade's experience may bring a level's reward).
+    // Record 0's price, the step from level 1: 3000 lunar and 20 dust (the upgrade's experience
+    // may bring a level's reward).
     const int32_t lunar = m_Player->getGameVar("currency");
     EXPECT_LT(lunar, 5000);
     EXPECT_EQ(m_Player->getGameVar("dust"), kLabStandinDust - 20);

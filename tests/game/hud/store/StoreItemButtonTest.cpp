@@ -251,11 +251,12 @@ TEST_F(StoreItemButtonTest, ReasonsLocksAndTheItemWithoutAPrice) {
     }
 }
 
-TEST_F(StoreItemButtonTest, TheNoPriceMendShowsNoIconAndKeepsTheInfoButton) {
-    auto it = button(itemOf(2601, {}));
+TEST_F(StoreItemButtonTest, AnItemWithoutAGamePriceShowsNoCurrencyIconAndKeepsTheInfoButton) {
+    // A star-gem pack sold for money: its price is the platform store's, in no game currency.
+    auto it = button(itemOf(2601, {}, RewardTag::kRewardTypeGameVar, "currency2", 100));
     ASSERT_TRUE(it);
     for (const char* icon : {"lunarCoin", "starGem", "token"})
-        EXPECT_TRUE(shown(*it, icon)) << icon << ": the art's icons are left as they are";
+        EXPECT_FALSE(shown(*it, icon)) << icon << ": the art shows it unless hidden";
     ASSERT_TRUE(it->infoButton());
     EXPECT_TRUE(it->infoButton()->getDisplay()->visible());
 }
@@ -582,6 +583,37 @@ TEST_F(StoreItemContentTest, ABuildingUpgradeConfirmsWithTheBuildingToUpgrade) {
     ASSERT_TRUE(confirmation);
     EXPECT_EQ(game::hud::TileValue::unwrap(confirmation->m_TargetTile), habitat)
         << "the tile getBuildingToUpgrade gives";
+}
+
+// The habitat upgrade item costs what the first habitat's upgrade job from
+// level 1 costs, in lunar, with the coin beside it.
+TEST_F(StoreItemContentTest, TheHabitatUpgradeShowsThePriceOfTheHabitatsFirstUpgrade) {
+    const auto habitat = m_Player->newBuildTableTile(engine::TileTag::getTagByID(kHabitatTile),
+                                                     engine::GameObj::getNewBuildUID(),
+                                                     std::make_shared<engine::IsoVec>(2, 3, 0));
+    ASSERT_TRUE(habitat);
+    habitat->setBuildingData(m_Player->createBuildingData(habitat->luid(), 244));
+    ASSERT_EQ(habitat->buildingData()->upgrade(), 0);
+    // The building jobs the item's price comes from, as the game answers them.
+    struct Installed {
+        std::shared_ptr<game::PlayerServices> previous =
+            game::PlayerServices::install(std::make_shared<game::PlayfieldPlayerServices>());
+        ~Installed() { game::PlayerServices::install(std::move(previous)); }
+    } services;
+    const auto costs = managers::BuildingManager::getCostsForAppointment(
+        habitat, managers::BuildingManager::kAppointmentTypeUpgrade, managers::BuildingManager::kAppointmentSlotIdle,
+        {});
+    ASSERT_TRUE(costs && !costs->empty()) << "the habitat's level 1 is priced";
+    ASSERT_EQ(costs->front()->m_Type, CostVO::kCostTypeCurrency);
+    ASSERT_GT(costs->front()->value(), 0);
+
+    auto it = button(managers::StoreManager::getItemById(kHabitatUpgradeItem));
+    ASSERT_TRUE(it);
+    EXPECT_EQ(text(*it, "storeItem$getStoreItemCost")->getText(),
+              engine::Utils::numberWithCommas(costs->front()->value()));
+    EXPECT_TRUE(shown(*it, "lunarCoin"));
+    EXPECT_FALSE(shown(*it, "starGem"));
+    EXPECT_EQ(reason(*it), "(hidden)");
 }
 
 TEST_F(StoreItemContentTest, ABeastIsPlacedFirstWithTheDialogClosedAndBoughtWhenPutDown) {
