@@ -648,8 +648,20 @@ std::optional<FingerDrag> panTowards(const engine::Tile& tile, rt::NativeStage& 
         const rt::DisplayObject* hit = stage.pointerTargetAt(x, y);
         return !hit || hit == &stage;
     };
-    rt::Value foreground = rt::Object::create();
-    foreground.asObject()->set("layer", engine::Playfield::LAYER_FOREGROUND);
+    const auto layer = [](int32_t number) {
+        rt::Value options = rt::Object::create();
+        options.asObject()->set("layer", number);
+        return options;
+    };
+    const rt::Value foreground = layer(engine::Playfield::LAYER_FOREGROUND);
+    const rt::Value ground = layer(engine::Playfield::LAYER_BACKGROUND);
+    // The level's ground is under the finger, and nothing stands on it there.
+    const auto isEmptyGround = [&](double x, double y) {
+        const auto sx = static_cast<int32_t>(x);
+        const auto sy = static_cast<int32_t>(y);
+        return isBareStage(x, y) && playfield.getObjectAtScreenCoords(sx, sy, ground) &&
+               !playfield.getObjectAtScreenCoords(sx, sy, foreground);
+    };
     std::optional<FingerDrag> best;
     double bestShare = 0;
     for (int row = 1; row < kSteps; ++row) {
@@ -666,8 +678,7 @@ std::optional<FingerDrag> panTowards(const engine::Tile& tile, rt::NativeStage& 
             };
             fit(x, wantX, margin, width - margin);
             fit(y, wantY, margin, height - margin);
-            if (share <= bestShare || !isBareStage(x, y) ||
-                playfield.getObjectAtScreenCoords(static_cast<int32_t>(x), static_cast<int32_t>(y), foreground))
+            if (share <= bestShare || !isEmptyGround(x, y))
                 continue;
             // The finger lifts off over the world too: a drag let go over
             // the HUD leaves the game's next tap on the world unheard.
