@@ -537,6 +537,11 @@ int PlayCrawler::afterFrame() {
             names += (names.empty() ? "" : ", ") + screen;
         std::cout << "crawl: seed " << m_Seed << " reached " << m_Screens.size() << " screens: " << names
                   << std::endl;
+        std::string bars;
+        for (const std::string& bar : m_ActionBars)
+            bars += " " + bar;
+        std::cout << "crawl: seed " << m_Seed << " reached the action bars of " << m_ActionBars.size()
+                  << " buildings:" << bars << std::endl;
         if (static_cast<int>(m_Screens.size()) < m_RequiredScreens) {
             fail("reached " + std::to_string(m_Screens.size()) + " screens, fewer than the " +
                  std::to_string(m_RequiredScreens) + " required");
@@ -587,13 +592,29 @@ void PlayCrawler::pressSomething() {
     std::vector<std::tuple<std::string, double, double>> shown;
     for (const Choice& choice : choices)
         shown.emplace_back(choice.what, choice.x, choice.y);
-    if (shown != m_LastShown && m_StillWaits < kStillWaitFrames) {
+    // The home world's Escape asks to quit: a crawl never leaves the game itself.
+    const bool isHome = play::topDialogClass().empty() && game::Game::gameMode() == game::Game::GAME_MODE_PLAY;
+    // A tapped building's bar slides up from below the stage: a hand waits
+    // for it as for a dialog coming in.
+    const std::string bar = isHome ? play::shownActionBar() : std::string();
+    const bool barDue = !m_AwaitedBar.empty() && isHome && bar != m_AwaitedBar;
+    if ((shown != m_LastShown || barDue) && m_StillWaits < kStillWaitFrames) {
         m_LastShown = std::move(shown);
         ++m_StillWaits;
         return;
     }
     m_StillWaits = 0;
     m_LastShown.clear();
+    m_AwaitedBar.clear();
+    if (!bar.empty())
+        m_ActionBars.insert(bar);
+    if (!isHome)
+        m_PanTarget.clear();
+    std::set<std::string>& pressed = m_Pressed[screen];
+    // A pan is no press: it neither counts nor keeps a screen "stuck".
+    if (isHome && m_PanTarget.empty() && std::uniform_int_distribution<int>(1, kPanOneIn)(m_Random) == 1 &&
+        panSomewhere(pressed))
+        return;
     if (screen == m_StuckScreen) {
         if (++m_StuckCount >= kStuckPresses) {
             fail("the screen " + screen + " was not left within " + std::to_string(kStuckPresses) + " presses");
@@ -603,18 +624,23 @@ void PlayCrawler::pressSomething() {
         m_StuckScreen = screen;
         m_StuckCount = 0;
     }
-    std::set<std::string>& pressed = m_Pressed[screen];
     std::vector<const Choice*> fresh;
     for (const Choice& choice : choices) {
         if (!pressed.count(choice.what))
             fresh.push_back(&choice);
     }
-    // The home world's Escape asks to quit: a crawl never leaves the game itself.
-    const bool isHome = play::topDialogClass().empty() && game::Game::gameMode() == game::Game::GAME_MODE_PLAY;
     const Choice* chosen = nullptr;
-    if (!fresh.empty()) {
+    // After a pan, the building it brought into reach.
+    if (!m_PanTarget.empty()) {
+        for (const Choice& choice : choices) {
+            if (choice.what.rfind(m_PanTarget + " (", 0) == 0)
+                chosen = &choice;
+        }
+        m_PanTarget.clear();
+    }
+    if (!chosen && !fresh.empty()) {
         chosen = fresh[std::uniform_int_distribution<size_t>(0, fresh.size() - 1)(m_Random)];
-    } else if (isHome && !choices.empty()) {
+    } else if (!chosen && isHome && !choices.empty()) {
         chosen = &choices[std::uniform_int_distribution<size_t>(0, choices.size() - 1)(m_Random)];
     }
     ++m_Done;
@@ -675,6 +701,50 @@ void PlayCrawler::pressSomething() {
     std::cout << "crawl step " << m_Done << ": " << step << "  # " << chosen->what << " on " << screen << std::endl;
     m_Hand.quickTap(x, y);
     m_Settle = kSettleFrames;
+    // (A tap on the building whose bar is up puts the bar away.)
+    if (!chosen->button && base.rfind("tile:", 0) == 0 && base.substr(5) != bar)
+        m_AwaitedBar = base.substr(5);
+}
+
+bool PlayCrawler::panSomewhere(const std::set<std::string>& pressed) {
+    const auto& game = game::Game::getInstance();
+    if (!game || !game->playfield)
+        return false;
+    std::vector<std::pair<std::string, std::shared_ptr<engine::Tile>>> unseen;
+    std::set<std::string> seenNames;
+    for (const auto& tile : game->playfield->getTiles(engine::TileTag::ITEM_TYPE_BUILDING)) {
+        if (!tile || !tile->tag() || !seenNames.insert(tile->tag()->debugName).second)
+            continue;
+        const std::string target = "tile:" + tile->tag()->debugName;
+        const bool wasPressed = std::any_of(pressed.begin(), pressed.end(), [&](const std::string& what) {
+            return what.rfind(target + " (", 0) == 0;
+        });
+        if (!wasPressed && !play::aimAt(target, m_Stage).aim)
+            unseen.emplace_back(target, tile);
+    }
+    if (unseen.empty())
+        return false;
+    const auto& [target, tile] = unseen[std::uniform_int_distribution<size_t>(0, unseen.size() - 1)(m_Random)];
+    const auto pan = play::panTowards(*tile, m_Stage);
+    if (!pan)
+        return false;
+    const auto [x1, y1] = m_Hand.toWindow(pan->fromX, pan->fromY);
+    const auto [x2, y2] = m_Hand.toWindow(pan->toX, pan->toY);
+    const std::string step = "drag " + std::to_string(x1) + " " + std::to_string(y1) + " " + std::to_string(x2) +
+                             " " + std::to_string(y2) + " " + std::to_string(kPanMs);
+    // Replayed as its press is: on the same screen, after as long a pause.
+    if (m_Steps.empty())
+        m_Steps.push_back("wait-mode GAME_MODE_PLAY");
+    m_Steps.push_back("wait-mode " + modeName(game::Game::gameMode()));
+    m_Steps.push_back("expect-no-dialog");
+    m_Steps.push_back("wait " + std::to_string(m_FramesSinceAction));
+    m_Steps.push_back(step);
+    m_FramesSinceAction = 0;
+    std::cout << "crawl pan: " << step << "  # towards " << target << std::endl;
+    m_Hand.drag(x1, y1, x2, y2, kPanMs);
+    m_PanTarget = target;
+    m_Settle = kSettleFrames;
+    return true;
 }
 
 } // namespace client

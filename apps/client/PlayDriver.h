@@ -129,10 +129,12 @@ private:
 };
 
 // Presses the buttons a player can reach, in a seeded order, through the
-// same events; Escape when a screen offers nothing new. Stops on the screen
+// same events; Escape when a screen offers nothing new. On the home world it
+// now and then drags the world to bring a building it has not pressed into
+// view, then presses that building. Stops on the screen
 // check, an uncaught error (the run's own handling), a frame over 5 s, or a
 // screen no press leaves within 20 presses; prints each press as a play
-// step, and at the end the screens it reached.
+// step, and at the end the screens and the buildings' action bars it reached.
 class PlayCrawler {
 public:
     static constexpr double kSlowFrameMs = 5000;
@@ -140,6 +142,10 @@ public:
     static constexpr int kSettleFrames = 4;
     // The longest a crawl waits for a screen to hold still before it presses.
     static constexpr int kStillWaitFrames = 60;
+    // One home world press in this many is a pan first, while a building
+    // not yet pressed is out of reach; a pan's drag takes this long.
+    static constexpr int kPanOneIn = 3;
+    static constexpr int64_t kPanMs = 400;
 
     PlayCrawler(uint32_t seed, int presses, std::shared_ptr<rt::Window> window, rt::NativeStage& stage,
                 PlayOptions options);
@@ -151,11 +157,16 @@ public:
     bool isFinished() const { return m_IsFinished; }
     const std::string& failureLine() const { return m_FailureLine; }
     const std::set<std::string>& screens() const { return m_Screens; }
+    // The buildings whose action bars were shown (their tiles' names).
+    const std::set<std::string>& actionBars() const { return m_ActionBars; }
 
 private:
     std::string screenName() const;
     void fail(const std::string& why);
     void pressSomething();
+    // A drag of the home world towards a building not yet pressed that no
+    // tap reaches now; false when none is or no drag brings it nearer.
+    bool panSomewhere(const std::set<std::string>& pressed);
 
     uint32_t m_Seed;
     int m_Presses;
@@ -168,6 +179,11 @@ private:
     int m_Done = 0;
     int m_Settle = kSettleFrames;
     std::set<std::string> m_Screens;
+    std::set<std::string> m_ActionBars;
+    // The building a pan went towards ("tile:<name>"), pressed next when a tap reaches it.
+    std::string m_PanTarget;
+    // The building just tapped, whose action bar is to come.
+    std::string m_AwaitedBar;
     // What was pressed on each screen (by its description), to prefer the new.
     std::map<std::string, std::set<std::string>> m_Pressed;
     std::string m_StuckScreen;

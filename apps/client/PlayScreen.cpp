@@ -34,11 +34,13 @@
 #include "managers/combat/CampaignPlayer.h"
 #include "managers/ui/DialogManager.h"
 #include "rt/display/DisplayObjectContainer.h"
+#include "rt/lang/Object.h"
 #include "rt/platform/NativeStage.h"
 #include "rt/text/TextField.h"
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -611,6 +613,105 @@ std::optional<FingerDrag> shownFingerDrag(std::string* failure) {
     const rt::Point to =
         holder->localToGlobal(game::battle::BattleView::getScreenPosition(enemy->getSide(), enemy->getPosition()));
     return FingerDrag{from.x, from.y, to.x, to.y};
+}
+
+std::optional<FingerDrag> panTowards(const engine::Tile& tile, rt::NativeStage& stage) {
+    const auto& game = game::Game::getInstance();
+    if (!game || !game->playfield)
+        return std::nullopt;
+    engine::Playfield& playfield = *game->playfield;
+    const double width = stage.stageWidth();
+    const double height = stage.stageHeight();
+    // Where the building is drawn now, on the stage or off it: its picture
+    // when it is drawn, else its anchor lifted by half its picture's height,
+    // as the game's own pan to a building aims.
+    rt::Point at = playfield.getScreenCoordsFromIso(tile.pos);
+    if (const auto& model = tile.model()) {
+        if (model->stage()) {
+            const rt::Rectangle bounds = model->getBounds(model->stage());
+            at = rt::Point(bounds.x + bounds.width / 2, bounds.y + bounds.height / 2);
+        } else if (const double drawnHeight = model->height(); std::isfinite(drawnHeight)) {
+            at.y -= drawnHeight / 2;
+        }
+    }
+    // A little above the middle: the action bar takes the stage's foot.
+    const double wantX = width / 2 - at.x;
+    const double wantY = height * 0.45 - at.y;
+    constexpr double kShortest = 40;
+    if (std::hypot(wantX, wantY) < kShortest)
+        return std::nullopt;
+    // The start that lets the finger go furthest along the way; the grid
+    // keeps off the stage's edges, where the HUD's bars are.
+    constexpr int kSteps = 8;
+    const double margin = std::min(width, height) * 0.08;
+    const auto isBareStage = [&](double x, double y) {
+        const rt::DisplayObject* hit = stage.pointerTargetAt(x, y);
+        return !hit || hit == &stage;
+    };
+    const auto layer = [](int32_t number) {
+        rt::Value options = rt::Object::create();
+        options.asObject()->set("layer", number);
+        return options;
+    };
+    const rt::Value foreground = layer(engine::Playfield::LAYER_FOREGROUND);
+    const rt::Value ground = layer(engine::Playfield::LAYER_BACKGROUND);
+    // The level's ground is under the finger, and nothing stands on it there.
+    const auto isEmptyGround = [&](double x, double y) {
+        const auto sx = static_cast<int32_t>(x);
+        const auto sy = static_cast<int32_t>(y);
+        return isBareStage(x, y) && playfield.getObjectAtScreenCoords(sx, sy, ground) &&
+               !playfield.getObjectAtScreenCoords(sx, sy, foreground);
+    };
+    std::optional<FingerDrag> best;
+    double bestShare = 0;
+    for (int row = 1; row < kSteps; ++row) {
+        for (int column = 1; column < kSteps; ++column) {
+            const double x = margin + (width - 2 * margin) * column / kSteps;
+            const double y = margin + (height - 2 * margin) * row / kSteps;
+            // How much of the way fits before the finger leaves the stage's inner part.
+            double share = 1;
+            const auto fit = [&](double from, double by, double low, double high) {
+                if (from + by > high)
+                    share = std::min(share, (high - from) / by);
+                else if (from + by < low)
+                    share = std::min(share, (low - from) / by);
+            };
+            fit(x, wantX, margin, width - margin);
+            fit(y, wantY, margin, height - margin);
+            if (share <= bestShare || !isEmptyGround(x, y))
+                continue;
+            // The finger lifts off over the world too: a drag let go over
+            // the HUD leaves the game's next tap on the world unheard.
+            for (const double part : {1.0, 0.75, 0.5, 0.3}) {
+                const double reach = share * part;
+                if (reach <= bestShare)
+                    break;
+                if (!isBareStage(x + wantX * reach, y + wantY * reach))
+                    continue;
+                bestShare = reach;
+                best = FingerDrag{x, y, x + wantX * reach, y + wantY * reach};
+                break;
+            }
+        }
+    }
+    if (!best || std::hypot(best->toX - best->fromX, best->toY - best->fromY) < kShortest)
+        return std::nullopt;
+    return best;
+}
+
+std::string shownActionBar() {
+    game::hud::MainHud* hud = game::sessionMainHud();
+    if (!hud || !hud->tileHud() || !hud->tileHud()->getDisplay())
+        return {};
+    const auto tile = hud->tileHud()->getTile();
+    if (!tile || !tile->tag())
+        return {};
+    const rt::DisplayObject* bar = hud->tileHud()->getDisplay().get();
+    for (const auto& button : reachableButtons()) {
+        if (isInside(button->getDisplay().get(), bar))
+            return tile->tag()->debugName;
+    }
+    return {};
 }
 
 bool battleRuns() {

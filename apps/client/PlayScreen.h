@@ -94,6 +94,19 @@ struct FingerDrag {
     double toY = 0;
 };
 std::optional<FingerDrag> shownFingerDrag(std::string* failure);
+// A pan of the home world as a player drags it: from a point of empty
+// ground (the level's ground, with no building, decoration or HUD under the
+// finger) to one with no HUD over it, by as much of the way that brings the
+// building's centre to the middle of the stage as the stage lets the finger
+// travel, in stage pixels. Nothing while the building is near the middle
+// already or no ground is free to start from. The world's own drag keeps its
+// view on the level.
+std::optional<FingerDrag> panTowards(const engine::Tile& tile, rt::NativeStage& stage);
+
+// The building whose action bar is shown with a button a tap reaches now
+// (its tile's name, "tile_laboratory"); empty while none is.
+std::string shownActionBar();
+
 // Whether a battle runs (not ended); and the order a player gives now: the
 // drag of the first of the player's beasts without a target onto the first
 // enemy target, between the cells the battle's touch test gives them.

@@ -2,8 +2,8 @@
 """Draws the bundled interface and effect pictures at the sizes the game shows
 them (it places them unscaled unless noted): the tutorial's pointing hand, the
 knock-out lettering, coins and dust, shadows, chests, the tombstone, targets,
-arrows, flags, footprints, the collectibles, the loot items, the campaign's
-portraits, the store's tab pictures and the elements' attack shafts and tips. Into
+arrows, flags, footprints, the placement buttons, the collectibles, the loot items, the
+campaign's portraits, the store's tab pictures and the elements' attack shafts and tips. Into
 content/assets; run from anywhere after adding a name; the pictures are
 committed (each a few kilobytes)."""
 import json
@@ -194,6 +194,33 @@ def footprint(c, colour, arrows=False):
     c.outline(diamond, 3, colour + (230,))
     inner = [(w / 2, 14), (w - 26, h / 2), (w / 2, h - 14), (26, h / 2)]
     c.outline(inner, 1.5, colour + (150,))
+
+
+def placement_button(c, kind):
+    # The round buttons beside a building being placed (confirm, cancel) or
+    # selected (move), 48 x 48 like the other placement art.
+    rgb = {'ok': (60, 190, 80), 'cancel': (220, 60, 50), 'move': (60, 130, 230)}[kind]
+    c.ellipse(24, 25, 22, 22, (0, 0, 0, 90))
+    c.ellipse(24, 23, 22, 22, INK)
+    c.ellipse(24, 23, 19, 19, vertical(mix(rgb, WHITE, 0.45), shade(rgb, 0.7), 4, 42))
+    if kind == 'ok':
+        tick = [(12, 23), (20, 31), (36, 15)]
+        c.line(tick[0], tick[1], 7, INK)
+        c.line(tick[1], tick[2], 7, INK)
+        c.line(tick[0], tick[1], 4, WHITE)
+        c.line(tick[1], tick[2], 4, WHITE)
+    elif kind == 'cancel':
+        for a, b in (((15, 14), (33, 32)), ((33, 14), (15, 32))):
+            c.line(a, b, 7, INK)
+        for a, b in (((15, 14), (33, 32)), ((33, 14), (15, 32))):
+            c.line(a, b, 4, WHITE)
+    else:
+        c.line((12, 23), (36, 23), 3, WHITE)
+        c.line((24, 11), (24, 35), 3, WHITE)
+        for dx, dy in ((0, -1), (1, 0), (0, 1), (-1, 0)):
+            x, y = 24 + dx * 14, 23 + dy * 14
+            px, py = -dy, dx
+            c.poly([(x + dx * 6, y + dy * 6), (x + px * 6, y + py * 6), (x - px * 6, y - py * 6)], WHITE)
 
 
 def egg(c, cx, cy, r, rgb):
@@ -648,6 +675,9 @@ UI = {
     'ui/tile_footprint_valid.png': ((116, 58), lambda c: footprint(c, (60, 220, 90))),
     'ui/tile_footprint_invalid.png': ((116, 58), lambda c: footprint(c, (240, 60, 50))),
     'ui/tile_footprint_arrows.png': ((116, 58), lambda c: footprint(c, None, True)),
+    'ui/tile_placement_ok.png': ((48, 48), lambda c: placement_button(c, 'ok')),
+    'ui/tile_placement_cancel.png': ((48, 48), lambda c: placement_button(c, 'cancel')),
+    'ui/tile_placement_move.png': ((48, 48), lambda c: placement_button(c, 'move')),
     'ui/collectible_backdrop.png': ((96, 96), lambda c: (glow(c, 48, 48, 46, (255, 230, 150), peak=220),
                                                          c.poly(star(48, 48, 44, 30, 12), (255, 240, 190, 90)))),
     'ui/collectible_egg.png': ((64, 64), lambda c: egg(c, 32, 34, 26, (120, 200, 255))),

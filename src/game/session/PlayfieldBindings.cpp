@@ -221,6 +221,30 @@ std::string GamePlayfieldServices::getImageFilename(std::string_view key) {
     return managers::UIManager::getImageFilename(key, 0).value_or(std::string(key));
 }
 
+std::shared_ptr<gpu2d::display::DisplayObject> GamePlayfieldServices::getUiImage(std::string_view key) {
+    // An image the table lacks shows as the models' "unspecified" picture.
+    return managers::ModelManager::getModel(managers::UIManager::getImageFilename(key, 0).value_or(""), "");
+}
+
+void GamePlayfieldServices::cloneModel(const std::shared_ptr<gpu2d::display::DisplayObject>& model,
+                                       ModelCallback onLoaded) {
+    const auto source = std::dynamic_pointer_cast<engine::Model>(model);
+    if (!source) {
+        engine::PlayfieldServices::cloneModel(model, std::move(onLoaded));
+        return;
+    }
+    auto options = rt::Object::create();
+    options->set("onLoadCallback",
+                 rt::Value(rt::Function::create(
+                     [onLoaded = std::move(onLoaded)](const std::vector<rt::Value>& args) {
+                         if (onLoaded && !args.empty())
+                             onLoaded(args[0].as<gpu2d::display::DisplayObject>());
+                         return rt::Value();
+                     },
+                     1)));
+    managers::ModelManager::cloneModel(source, rt::Value(options));
+}
+
 std::string GamePlayfieldServices::localize(std::string_view key, const std::vector<std::string>& params) {
     if (params.empty())
         return managers::LocalizationManager::msg(key);

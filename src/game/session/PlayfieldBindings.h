@@ -223,6 +223,11 @@ public:
     std::shared_ptr<engine::Model> getModel(const std::string& url, const std::string& movieName,
                                             const rt::Value& options) override;
     std::string getImageFilename(std::string_view key) override;
+    // The placement's and the selection's buttons ("tile_placement_ok") are
+    // models of the interface images, and a store item's preview is a copy
+    // of its model, handed over once its art is in.
+    std::shared_ptr<gpu2d::display::DisplayObject> getUiImage(std::string_view key) override;
+    void cloneModel(const std::shared_ptr<gpu2d::display::DisplayObject>& model, ModelCallback onLoaded) override;
     std::string localize(std::string_view key, const std::vector<std::string>& params) override;
     // The signed-in player's side of tiles: uses, events, building records, object states.
     void registerTileInteraction(const std::shared_ptr<engine::Tile>& tile, std::string_view kind) override;

@@ -48,6 +48,7 @@
 #include "managers/session/SaveDataManager.h"
 #include "managers/session/TimeManager.h"
 #include "managers/ui/InputManager.h"
+#include "rt/NativeDisplaySupport.h"
 #include "rt/app/Log.h"
 #include "rt/events/MouseEvent.h"
 #include "support/BundledContent.h"
@@ -55,6 +56,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <optional>
 #include <set>
 
 namespace {
@@ -702,6 +705,45 @@ TEST_F(WorldOverlaysTest, TheGamesServicesMakeTheHudsOverlays) {
     economy.collectDustAnimation(100, habitat);
     EXPECT_TRUE(std::dynamic_pointer_cast<game::hud::CollectDustAnimation>(
         habitat->hudOverlayContainer()->getChildAt(0)));
+}
+
+// The engine's stand-in for a missing picture is a plain white square: it
+// showed beside a selected building (the move button) and as the confirm and
+// cancel buttons of a building being placed.
+TEST_F(WorldOverlaysTest, ThePlacementButtonsAreModelsOfTheirDrawnPictures) {
+    auto& services = engine::PlayfieldServices::get();
+    for (const char* art : {"tile_placement_ok", "tile_placement_cancel", "tile_placement_move"}) {
+        SCOPED_TRACE(art);
+        const std::optional<std::string> file = managers::UIManager::getImageFilename(art, 0);
+        ASSERT_TRUE(file) << "a row of the interface images";
+        EXPECT_TRUE(std::filesystem::is_regular_file(vex::test::bundledContentFolder() / "assets" / *file)) << *file;
+        const auto button = services.getUiImage(art);
+        EXPECT_FALSE(std::dynamic_pointer_cast<gpu2d::display::Quad>(button)) << "not a plain quad";
+        const auto model = std::dynamic_pointer_cast<engine::Model>(button);
+        ASSERT_TRUE(model);
+        EXPECT_EQ(model->m_UrlStr, *file);
+        EXPECT_EQ(sourceOf(*file)->m_RefCount, 1) << "its picture is asked for";
+    }
+}
+
+TEST_F(WorldOverlaysTest, AStoreItemsPreviewIsACopyOfItsModelOnceItsArtIsIn) {
+    auto& services = engine::PlayfieldServices::get();
+    const auto item = managers::ModelManager::getModel("tiles/habitat.swf", "");
+    ASSERT_EQ(loaders->requests.size(), 1u);
+    loaders->deliverArt(0, vex::test::filledRect(0, 0, 40, 30));
+    managers::ModelManager::handleCallbacks(0);
+    std::vector<std::shared_ptr<gpu2d::display::DisplayObject>> previews;
+    services.cloneModel(item, [&](const std::shared_ptr<gpu2d::display::DisplayObject>& preview) {
+        previews.push_back(preview);
+    });
+    for (int frame = 0; frame < 3; ++frame)
+        managers::ModelManager::handleCallbacks(0);
+    ASSERT_EQ(previews.size(), 1u) << "handed over once";
+    const auto copy = std::dynamic_pointer_cast<engine::Model>(previews[0]);
+    ASSERT_TRUE(copy) << "a model of the item's art, not a white box of its size";
+    EXPECT_NE(copy, item);
+    EXPECT_EQ(copy->m_UrlStr, "tiles/habitat.swf");
+    EXPECT_EQ(copy->sourceObj, item->sourceObj);
 }
 
 } // namespace
