@@ -66,8 +66,10 @@ protected:
         m_Stage.reset();
         managers::StatsManager::reset();
         art::ArtLibrary::reset();
-        PlayerRestartFixture::TearDown();
+        // Begun after the base fixture's set-up, the scope ends before its tear-down: else it puts
+        // back the session services the base had already taken off.
         m_Services.reset();
+        PlayerRestartFixture::TearDown();
     }
 
     game::Player::PlayerPtr start() {
