@@ -63,6 +63,8 @@ protected:
         game::hud::HudServices::install(nullptr);
         engine::NativeDisplay::reset();
         m_Display.reset();
+        // No later test may reach the stage that goes here.
+        game::Globals::nativeStage = nullptr;
         m_Stage.reset();
         managers::StatsManager::reset();
         art::ArtLibrary::reset();
