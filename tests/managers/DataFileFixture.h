@@ -13,6 +13,7 @@
 #include "generated/sno.h"
 #include "managers/assets/AssetManager.h"
 #include "managers/assets/SnoAssetManager.h"
+#include "managers/assets/UIManager.h"
 #include "managers/assets/loader/SnoVO.h"
 #include "managers/session/DailyNewsServices.h"
 #include "managers/session/GlobalDataManager.h"
@@ -71,6 +72,8 @@ protected:
         engine::vo::FilenameTagVO::reset();
         managers::LocalizationManager::reset();
         managers::SoundManager::reset();
+        // The data steps start it over the global data.
+        managers::UIManager::reset();
         managers::DailyNewsServices::install(nullptr);
     }
 

@@ -20,6 +20,7 @@
 #include "gpu2d/events/EventDispatcher.h"
 #include "managers/assets/ModelManager.h"
 #include "managers/assets/ModelManagerLoaders.h"
+#include "managers/assets/UIManager.h"
 #include "managers/buildings/EconomyServices.h"
 #include "managers/session/TimeManager.h"
 #include "rt/app/Clock.h"
@@ -82,6 +83,8 @@ protected:
         m_Clock->setTime(50000);
         managers::ModelManager::setLoaders(std::make_shared<HabitatSilentLoaders>());
         managers::TimeManager::init();
+        // The art's image list is the UI manager's: none loaded here.
+        managers::UIManager::reset();
         TileDecoPet::reset();
         m_PreviousRandom = MathUtils::setRandomSource([this]() { return nextRandom(); });
         m_Player = std::make_shared<HabitatPlayer>();

@@ -29,6 +29,7 @@
 #include "utils/AllocationCount.h"
 #include "managers/combat/vo/StartBattleActionVO.h"
 #include "managers/session/DefsStartupSteps.h"
+#include "managers/ManagerTestSupport.h"
 #include "managers/session/EngineBindings.h"
 #include "managers/session/GlobalDataManager.h"
 #include "rt/app/Log.h"
@@ -641,6 +642,8 @@ protected:
             simulation->destroy();
         m_Simulations.clear();
         engine::Defs::current().reset();
+        // Every start-up step ran: those that keep records outside the definitions are reset too.
+        vex::test::resetStartupStepManagers();
         managers::LocalizationManager::reset();
         managers::GlobalDataManager::reset();
         rt::Log::setLevel(rt::LogLevel::Info);

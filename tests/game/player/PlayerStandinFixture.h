@@ -18,6 +18,7 @@
 #include "engine/records/DDLRegistry.h"
 #include "managers/ManagerTestSupport.h"
 #include "managers/StandinClientTest.h"
+#include "game/hud/HudManager.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerServices.h"
 #include "generated/io2/Io2Global.h"
@@ -29,6 +30,7 @@
 #include "managers/session/SaveDataManager.h"
 #include "managers/session/TimeManager.h"
 #include "managers/session/TransactionManager.h"
+#include "managers/ui/DialogManager.h"
 #include "rt/lang/Object.h"
 #include "standin/Database.h"
 #include "standin/Statement.h"
@@ -157,6 +159,9 @@ protected:
     }
 
     void TearDown() override {
+        // The client's rewards and replies queue the game's dialogs.
+        managers::DialogManager::reset();
+        game::hud::HudManager::reset();
         resetClient();
         resetStartupStepManagers();
         engine::Defs::current().reset();

@@ -7,6 +7,7 @@
 #include "engine/records/DDLRegistry.h"
 #include "game/battle/BattleServices.h"
 #include "game/GameServicesScope.h"
+#include "game/hud/HudManager.h"
 #include "game/hud/HudServices.h"
 #include "managers/DataTableFixture.h"
 #include "game/player/Player.h"
@@ -24,6 +25,7 @@
 #include "managers/session/CatalogueBindings.h"
 #include "managers/session/SessionServices.h"
 #include "managers/session/TimeManager.h"
+#include "managers/ui/DialogManager.h"
 #include "rt/lang/Array.h"
 #include "rt/lang/Object.h"
 #include "support/BundledContent.h"
@@ -56,6 +58,9 @@ protected:
     }
     void TearDown() override {
         AllianceManager::reset();
+        // The bound game queues its dialogs (rewards, offers) on the shared managers.
+        managers::DialogManager::reset();
+        game::hud::HudManager::reset();
         m_Services.reset();
         managers::TimeManager::setServerTime(0);
         engine::Defs::current().reset();

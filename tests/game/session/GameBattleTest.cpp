@@ -189,6 +189,9 @@ protected:
         }
         Game::reset();
         managers::InputManager::reset();
+        // A battle's end and the game's reward handlers queue dialogs (results, a first rune's tutorial).
+        managers::DialogManager::reset();
+        game::hud::HudManager::reset();
         game::GameServices::install(previous);
         rt::Config::instance().unset("battleEndChoice");
         player.reset();
@@ -568,7 +571,8 @@ TEST_F(GameBattleTest, TheHudsTournamentReplayReachesTheGame) {
         game::battle::BattleRecordData::toString(*scene->getRecord()));
     gameInstance->endBattle(Game::kReturnTypeExit);
     ASSERT_TRUE(record);
-    const auto sessionServices = managers::SessionServices::install(nullptr);
+    // The game's services until the test ends; then the fixture's again.
+    const vex::test::GameServicesScope scope;
     game::installGameServices();
     int backs = 0;
     game::hud::HudServices::get().startBattleReplayFromTournamentLog("Ann", "Bo", record, [&backs] { ++backs; });
@@ -579,23 +583,12 @@ TEST_F(GameBattleTest, TheHudsTournamentReplayReachesTheGame) {
     EXPECT_EQ(backs, 0);
     gameInstance->endBattle(Game::kReturnTypeExit);
     EXPECT_EQ(backs, 1);
-    // The fixture's session services, and the defaults for the rest.
-    engine::PlayfieldServices::install(nullptr);
-    game::PlayerServices::install(nullptr);
-    game::hud::HudServices::install(nullptr);
-    game::battle::BattleServices::install(nullptr);
-    managers::ios::SocialGameServices::install(nullptr);
-    managers::EconomyServices::install(nullptr);
-    engine::PetQuantumServices::install(nullptr);
-    engine::SoundServices::install(nullptr);
-    engine::ModelServices::install(nullptr);
-    managers::SessionServices::install(sessionServices);
-    game::GameServices::install(services);
     managers::LootManager::reset();
 }
 
 TEST_F(GameBattleTest, TheSessionsServicesGrantLootFromTheLoadedTable) {
-    const auto sessionServices = managers::SessionServices::install(nullptr);
+    // The game's services until the test ends; then the fixture's again.
+    const vex::test::GameServicesScope scope;
     game::installGameServices();
     // The player loaded before the loot service was bound: its handlers join it now.
     player->registerLootHandler();
@@ -607,18 +600,6 @@ TEST_F(GameBattleTest, TheSessionsServicesGrantLootFromTheLoadedTable) {
     const int32_t before = player->getEvoItemCount(kRune);
     game::GameServices::get().giveReward(loot, "pve battle victory");
     const int32_t after = player->getEvoItemCount(kRune);
-    // The fixture's session services, and the defaults for the rest.
-    engine::PlayfieldServices::install(nullptr);
-    game::PlayerServices::install(nullptr);
-    game::hud::HudServices::install(nullptr);
-    game::battle::BattleServices::install(nullptr);
-    managers::ios::SocialGameServices::install(nullptr);
-    managers::EconomyServices::install(nullptr);
-    engine::PetQuantumServices::install(nullptr);
-    engine::SoundServices::install(nullptr);
-    engine::ModelServices::install(nullptr);
-    managers::SessionServices::install(sessionServices);
-    game::GameServices::install(services);
     // The handlers hold the player, which the fixture's reset does not clean up.
     managers::LootManager::reset();
     EXPECT_EQ(after, before + 2);
@@ -865,6 +846,9 @@ protected:
     }
     void TearDown() override {
         managers::AllianceManager::reset();
+        // The result dialogs go before the game's services they call.
+        managers::DialogManager::reset();
+        game::hud::HudManager::reset();
         m_Services.reset();
         managers::LootManager::reset();
         GameBattleTest::TearDown();
@@ -1095,6 +1079,9 @@ protected:
         m_Button.reset();
         if (gameInstance)
             gameInstance->cleanupEndBattle();
+        // The result dialogs go before the game's services they call.
+        managers::DialogManager::reset();
+        game::hud::HudManager::reset();
         m_Services.reset();
         m_Runtime.reset();
         game::Globals::stage = m_World;

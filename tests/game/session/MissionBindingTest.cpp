@@ -5,6 +5,7 @@
 #ifdef VEX_HAVE_STANDIN
 
 #include "game/GameServicesScope.h"
+#include "game/hud/HudManager.h"
 #include "game/player/PlayerFixture.h"
 
 #include "engine/app/Globals.h"
@@ -40,6 +41,7 @@
 #include "managers/session/RegisterClassAliases.h"
 #include "managers/session/SessionServices.h"
 #include "managers/session/StatsManager.h"
+#include "managers/ui/DialogManager.h"
 #include "rt/platform/FakeLocalNotificationExtension.h"
 #include "support/BundledContent.h"
 #include "support/FakeEventPlayer.h"
@@ -85,6 +87,9 @@ protected:
         rt::LocalNotificationExtension::install(nullptr);
         game::Globals::s_DeviceType = game::Globals::kDeviceTypePc;
         game::Globals::s_NewAppVersion = false;
+        // The bound game queues its dialogs (rewards, offers) on the shared managers.
+        managers::DialogManager::reset();
+        game::hud::HudManager::reset();
         m_Services.reset();
         managers::StatsManager::reset();
         managers::LocalizationManager::reset();

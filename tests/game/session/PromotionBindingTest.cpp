@@ -15,6 +15,7 @@
 #include "engine/util/Rand.h"
 #include "game/battle/BattleServices.h"
 #include "game/GameServicesScope.h"
+#include "game/hud/HudManager.h"
 #include "game/hud/HudServices.h"
 #include "game/hud/dialog/pending/PendingStoreDialogs.h"
 #include "game/hud/social/FriendsScrollCollection.h"
@@ -99,6 +100,7 @@ protected:
     void TearDown() override {
         managers::LocalizationManager::reset();
         managers::DialogManager::reset();
+        game::hud::HudManager::reset();
         game::Player::reset();
         managers::PromotionManager::reset();
         managers::DailyBonusManager::reset();

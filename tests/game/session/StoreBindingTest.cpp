@@ -19,6 +19,7 @@
 #include "engine/tiles/TileTag.h"
 #include "game/battle/BattleServices.h"
 #include "game/GameServicesScope.h"
+#include "game/hud/HudManager.h"
 #include "game/hud/HudServices.h"
 #include "managers/DataTableFixture.h"
 #include "game/player/Player.h"
@@ -81,6 +82,7 @@ protected:
     }
     void TearDown() override {
         managers::DialogManager::reset();
+        game::hud::HudManager::reset();
         game::Player::reset();
         StoreManager::reset();
         EventManager::reset();

@@ -19,6 +19,11 @@ constexpr const char* kUrl = "http://game.test/news.json";
 
 class LoadManagerTest : public vex::test::ManagerTest {
 protected:
+    void SetUp() override {
+        ManagerTest::SetUp();
+        // The counts start from none: suites of other fixtures may leave loads pending.
+        LoadManager::reset();
+    }
     // The reply text of the event's loader.
     static std::string textOf(rt::Event& event) {
         return dynamic_cast<rt::URLLoader*>(event.target())->data().toString();

@@ -23,6 +23,7 @@
 #include "engine/playfield/PlayfieldServices.h"
 #include "engine/util/MathUtils.h"
 #include "game/battle/BattleServices.h"
+#include "game/hud/HudManager.h"
 #include "game/hud/HudServices.h"
 #include "game/session/GameInstall.h"
 #include "game/session/GameServices.h"
@@ -35,6 +36,7 @@
 #include "managers/session/DefsStartupSteps.h"
 #include "managers/session/RegisterClassAliases.h"
 #include "managers/session/SessionServices.h"
+#include "managers/ui/DialogManager.h"
 #include "support/BundledContent.h"
 #include "managers/ManagerTestSupport.h"
 
@@ -66,6 +68,9 @@ protected:
         if (m_Player)
             m_Player->cleanup();
         m_Player.reset();
+        // A first rune's reward queues the game's tutorial dialog for it.
+        managers::DialogManager::reset();
+        game::hud::HudManager::reset();
         m_Services.reset();
         LootManager::reset();
         managers::LocalizationManager::reset();

@@ -119,9 +119,11 @@ protected:
         art::ArtLibrary::reset();
         BM::reset();
         game::hud::HudServices::install(nullptr);
-        PlayerRestartFixture::TearDown();
         engine::PlayfieldServices::install(std::move(m_Playfield));
+        // Begun after the base fixture's set-up, the scope ends before its tear-down: else it puts
+        // back the session services the base had already taken off.
         m_Services.reset();
+        PlayerRestartFixture::TearDown();
     }
 
     // The player's crystallizer (top upgrade) storing one wild crystal 8/7, and a pet of species 21.

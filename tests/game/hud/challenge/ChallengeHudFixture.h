@@ -32,6 +32,7 @@
 #include "managers/challenge/vo/ChallengePlayerStateVO.h"
 #include "managers/challenge/vo/ChallengeStateVO.h"
 #include "managers/events/TutorialManager.h"
+#include "managers/session/SessionServices.h"
 #include "managers/social/vo/LeaderboardAllianceVO.h"
 
 #include <gtest/gtest.h>
@@ -73,6 +74,8 @@ protected:
         managers::MonsterManager::init();
         managers::AllianceManager::init();
         managers::TimeManager::init();
+        // The time units are the localized texts the default session services give.
+        m_PreviousSession = managers::SessionServices::install(nullptr);
         managers::TimeManager::postInit();
         services().m_AlliancesUnlocked = true;
         // Some of its tests start the tutorials; none starts with them.
@@ -92,6 +95,7 @@ protected:
         ChallengeHud::reset();
         managers::TutorialManager::reset();
         managers::TimeManager::reset();
+        managers::SessionServices::install(std::move(m_PreviousSession));
         MemberOptionsFixture::TearDown();
     }
 
@@ -178,6 +182,7 @@ protected:
 
     std::shared_ptr<ChallengeHudTestScreen> m_Screen;
     std::shared_ptr<managers::ChallengeScreenServices> m_PreviousScreen;
+    std::shared_ptr<managers::SessionServices> m_PreviousSession;
     std::shared_ptr<ChallengeHud> m_Hud;
     std::vector<std::shared_ptr<game::hud::HudElement>> m_Hosts;
 };

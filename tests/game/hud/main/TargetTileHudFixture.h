@@ -18,6 +18,7 @@
 #include "game/hud/common/HudText.h"
 #include "game/hud/main/TargetTileHud.h"
 #include "game/hud/main/TargetTileValues.h"
+#include "managers/ui/DialogManager.h"
 #include "rt/display/MovieClip.h"
 #include "rt/display/Sprite.h"
 #include "rt/events/Event.h"
@@ -137,6 +138,7 @@ protected:
         m_Bar.reset();
         m_Root->cleanup();
         m_Root.reset();
+        managers::DialogManager::reset();
         game::hud::HudManager::reset();
         game::hud::HudVariableManager::reset();
         game::hud::HudServices::install(nullptr);

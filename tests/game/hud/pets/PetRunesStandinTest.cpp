@@ -54,6 +54,9 @@ protected:
         PlayerRestartFixture::SetUp();
         if (HasFatalFailure())
             return;
+        // The first press needs a stage without another test's dialogs over it.
+        DialogManager::reset();
+        game::hud::HudManager::reset();
         art::ArtLibrary::reset();
         ASSERT_TRUE(art::ArtLibrary::load(vex::test::artFixtureBytes("bundled"), "bundled"));
         m_Stage = rt::NativeStage::create(1024, 768);

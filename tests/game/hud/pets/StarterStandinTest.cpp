@@ -63,11 +63,15 @@ protected:
         game::hud::HudServices::install(nullptr);
         engine::NativeDisplay::reset();
         m_Display.reset();
+        // No later test may reach the stage that goes here.
+        game::Globals::nativeStage = nullptr;
         m_Stage.reset();
         managers::StatsManager::reset();
         art::ArtLibrary::reset();
-        PlayerRestartFixture::TearDown();
+        // Begun after the base fixture's set-up, the scope ends before its tear-down: else it puts
+        // back the session services the base had already taken off.
         m_Services.reset();
+        PlayerRestartFixture::TearDown();
     }
 
     game::Player::PlayerPtr start() {
