@@ -26,10 +26,12 @@
 #include "generated/io2/PetSaveData.h"
 #include "generated/io2/PlayerSaveData.h"
 #include "managers/session/TransactionManager.h"
+#include "rt/display/DisplayObjectContainer.h"
+#include "rt/display/Shape.h"
 #include "rt/events/MouseEvent.h"
 
 #include <algorithm>
-#include <chrono>
+#include <utility>
 
 namespace vex::test {
 namespace {
@@ -586,31 +588,58 @@ TEST_F(MPTournamentPoolPanelTest, TheEditorsCloseHandsOverOrItsCancelDropsTheOpp
 }
 
 
-// A pool's list costs in step with its players: four times the players take
-// about four times as long (each row laying out all before it made it
-// sixteen). The time goal itself is a benchmark's; this is the growth only,
-// with a generous margin.
-TEST_F(MPTournamentPoolPanelTest, APoolsListCostsInStepWithItsPlayers) {
-    const auto seconds = [this](int32_t players) {
+// A shape that counts the walks over its bounds: placed among a list's rows,
+// it counts how often the whole list is measured.
+class MeasureCounter final : public rt::Shape {
+public:
+    void accumulateBounds(const rt::Matrix& toTarget, bool includeStrokes, rt::BoundsBox& bounds) const override {
+        ++m_Walks;
+        rt::Shape::accumulateBounds(toTarget, includeStrokes, bounds);
+    }
+    mutable int m_Walks = 0;
+};
+
+// A pool's list costs in step with its players: filling a new list and
+// emptying it (as the next pool's does first) measure the whole list as often for 1,000
+// players as for 250 (each row laying out all before it made the cost the
+// square of the players).
+TEST_F(MPTournamentPoolPanelTest, APoolsListIsMeasuredAsOftenWhateverItsPlayers) {
+    const auto walks = [this](int32_t players) {
         std::vector<int32_t> ids{kPanelOwnId};
         for (int32_t id = 1; id < players; ++id)
             ids.push_back(100000 + id);
-        const auto held = pool(ids);
-        double best = 1e9;
-        for (int attempt = 0; attempt < 2; ++attempt) {
-            const auto start = std::chrono::steady_clock::now();
-            panel().enable(held);
-            HudManager::update();
-            best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-            EXPECT_EQ(rows().size(), static_cast<size_t>(players));
-            panel().disable();
-            HudManager::update();
-        }
-        return best;
+        const auto& list = panel().list();
+        EXPECT_TRUE(list);
+        rt::DisplayObjectContainer* content = list ? list->getDragObjectAsContainer() : nullptr;
+        EXPECT_TRUE(content);
+        if (!content)
+            return std::pair{-1, -1};
+        const auto counter = std::make_shared<MeasureCounter>();
+        content->addChild(counter);
+        panel().enable(pool(ids));
+        HudManager::update();
+        const int filling = counter->m_Walks;
+        EXPECT_EQ(rows().size(), static_cast<size_t>(players));
+        // As the next pool's list does before it fills.
+        panel().disable();
+        list->resetList();
+        HudManager::update();
+        EXPECT_TRUE(rows().empty());
+        const int emptying = counter->m_Walks - filling;
+        content->removeChild(counter.get());
+        // The next count starts on a new panel.
+        const auto display = m_Panel->getDisplay();
+        m_Panel->cleanup();
+        m_Panel.reset();
+        if (display && display->parent())
+            display->parent()->removeChild(display.get());
+        return std::pair{filling, emptying};
     };
-    const double small = seconds(250);
-    const double large = seconds(1000);
-    EXPECT_LT(large, 6 * small) << small << " s for 250 players, " << large << " s for 1,000";
+    const auto [fillSmall, emptySmall] = walks(250);
+    const auto [fillLarge, emptyLarge] = walks(1000);
+    EXPECT_GT(fillSmall, 0) << "the filled list is measured";
+    EXPECT_EQ(fillLarge, fillSmall);
+    EXPECT_EQ(emptyLarge, emptySmall);
 }
 
 } // namespace
