@@ -7,6 +7,7 @@
 #include "managers/ui/vo/InputHandlerVO.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string_view>
 #include <utility>
@@ -179,6 +180,10 @@ public:
     void clearTargetTile() override;
     void updateMainHudBars() override;
     void updateMainHudDisplay() override;
+    // The habitat taps of the pet flows (taking out, moving, placing): the
+    // current playfield's selection; false without a playfield.
+    bool startTileSelect(TileValidate validate, TileChosen complete, std::function<void()> cancel,
+                         TileChosen invalid, int32_t layer, const rt::Value& options) override;
 
 private:
     // The main player's wrapper, made once per player: the economy asks for

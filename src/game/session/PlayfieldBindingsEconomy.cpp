@@ -11,6 +11,8 @@
 #include "engine/defs/vo/EggDataVO.h"
 #include "engine/defs/vo/GameObjStateVO.h"
 #include "engine/events/CustomEvent.h"
+#include "engine/playfield/Playfield.h"
+#include "engine/playfield/PlayfieldInput.h"
 #include "engine/records/BuildingAppointmentDataVO.h"
 #include "engine/records/BuildingDataVO.h"
 #include "engine/records/CrystalDataVO.h"
@@ -22,8 +24,10 @@
 #include "generated/io2/ItemSaveData.h"
 #include "managers/buildings/BuildingManager.h"
 #include "managers/buildings/HomeworldManager.h"
+#include "rt/lang/Object.h"
 
 #include <string>
+#include <utility>
 
 namespace game {
 
@@ -228,6 +232,22 @@ std::shared_ptr<engine::Tile> gameEconomyTileOf(engine::Tile& tile) {
     return std::static_pointer_cast<engine::Tile>(tile.shared_from_this());
 }
 
+std::shared_ptr<engine::Tile> gameEconomyTileArg(const std::vector<rt::Value>& args) {
+    return args.empty() ? nullptr : std::dynamic_pointer_cast<engine::Tile>(engine::PlayfieldObjRef::unwrap(args[0]));
+}
+
+// A tile callback as the playfield calls it; none stays none.
+std::shared_ptr<rt::Function> gameEconomyTileCallback(managers::EconomyServices::TileChosen chosen) {
+    if (!chosen)
+        return nullptr;
+    return rt::Function::create(
+        [chosen = std::move(chosen)](const std::vector<rt::Value>& args) {
+            chosen(gameEconomyTileArg(args));
+            return rt::Value();
+        },
+        1);
+}
+
 } // namespace
 
 std::shared_ptr<managers::EconomyPlayer> makeEconomyPlayer(const std::shared_ptr<Player>& player) {
@@ -250,6 +270,29 @@ std::shared_ptr<managers::EconomyPlayer> GameEconomyServices::mainPlayer() {
 
 void GameEconomyServices::showTutorialDialog(int32_t id) {
     GameServices::get().showTutorialDialog(id);
+}
+
+bool GameEconomyServices::startTileSelect(TileValidate validate, TileChosen complete, std::function<void()> cancel,
+                                          TileChosen invalid, int32_t layer, const rt::Value& options) {
+    const auto playfield = engine::Playfield::getInstance();
+    if (!playfield || !validate)
+        return false;
+    auto rate = rt::Function::create(
+        [validate = std::move(validate)](const std::vector<rt::Value>& args) {
+            return rt::Value(validate(gameEconomyTileArg(args)));
+        },
+        1);
+    std::shared_ptr<rt::Function> cancelled;
+    if (cancel) {
+        cancelled = rt::Function::create(
+            [cancel = std::move(cancel)](const std::vector<rt::Value>&) {
+                cancel();
+                return rt::Value();
+            },
+            0);
+    }
+    return playfield->startTileSelect(rate, gameEconomyTileCallback(std::move(complete)), cancelled,
+                                      gameEconomyTileCallback(std::move(invalid)), layer, options);
 }
 
 // ---- the building calls of the player model ------------------------------------------------
