@@ -12,6 +12,7 @@
 #include "managers/platform/PlatformManager.h"
 #include "managers/platform/PlayerSelectScreen.h"
 #include "managers/session/InitManager.h"
+#include "managers/session/SessionServices.h"
 #include "managers/session/TimeManager.h"
 #include "managers/ui/TipsManager.h"
 #include "managers/ui/vo/GameplayTipVO.h"
@@ -114,6 +115,9 @@ struct LoadingProbe::State {
     std::string hashMd5;
     int32_t abTestId = 0;
     int32_t abTestGroupId = 0;
+    // A debug player's selection turns the session's statistics off for what runs after.
+    bool debugRuntime = false;
+    bool traceEnabled = false;
     bool printedLayout = false;
     bool levelUpShown = false;
     bool debugBuildSet = false;
@@ -274,6 +278,8 @@ void LoadingProbe::start(rt::NativeStage& stage, std::ostream& out) {
         s.hashMd5 = game::Globals::s_GameCenterPlayerIdHashMd5;
         s.abTestId = game::Globals::m_AbTestId;
         s.abTestGroupId = game::Globals::m_AbTestGroupId;
+        s.debugRuntime = managers::SessionServices::get().isDebugRuntime();
+        s.traceEnabled = managers::SessionServices::get().getTraceEnable();
         managers::PlayerSelectScreen::setSelectObserver([&s](const rt::ArrayPtr& arguments) {
             s.selections.push_back(formats::json::JSON::encode(rt::Value(arguments)));
         });
@@ -334,6 +340,12 @@ void LoadingProbe::finish() {
         game::Globals::s_GameCenterPlayerIdHashMd5 = s.hashMd5;
         game::Globals::m_AbTestId = s.abTestId;
         game::Globals::m_AbTestGroupId = s.abTestGroupId;
+        managers::SessionServices& session = managers::SessionServices::get();
+        if (s.debugRuntime)
+            session.setDebugRuntime();
+        else
+            session.clearDebugRuntime();
+        session.setTraceEnable(s.traceEnabled);
         s.pad->cleanup();
     }
     s.pad.reset();

@@ -126,14 +126,10 @@ ProbeSocialTrace::~ProbeSocialTrace() {
         AllianceMemberOptions::setRedrawObserver(nullptr);
         game::hud::GlobalChatOptions::setRedrawObserver(nullptr);
     }
-    if (m_Options.printSends) {
-        // Recorded, never sent.
-        if (!managers::TransactionManager::inited())
-            managers::TransactionManager::init();
-        managers::TransactionManager::setSendingHeld(true);
-        managers::TransactionManager::setQueueObserver(nullptr);
-        managers::TransactionManager::setSendingHeld(false);
-    }
+    // The held sends are this run's: a reply line of a later run answers the
+    // first held send of its service, which must not be one of these.
+    if (m_Options.printSends)
+        managers::TransactionManager::reset();
 }
 
 bool ProbeSocialTrace::takeOption(const std::vector<std::string>& arguments, size_t& index,

@@ -157,6 +157,8 @@ protected:
 
     void TearDown() override {
         managers::StatsManager::setEventObserver(nullptr);
+        // A test that stops at a failed assertion leaves its sound observer on its gone locals.
+        managers::SoundManager::setPlayObserver(nullptr);
         game::Globals::s_DeviceType = game::Globals::kDeviceTypePc;
         DialogManager::reset();
         game::hud::HudManager::reset();
