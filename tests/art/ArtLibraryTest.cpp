@@ -10,6 +10,7 @@
 #include "rt/image/PngWriter.h"
 #include "rt/text/Font.h"
 #include "rt/text/TextField.h"
+#include "rt/NativeDisplaySupport.h"
 #include "support/ArtContainers.h"
 #include "support/TempDir.h"
 
@@ -168,12 +169,11 @@ TEST_F(ArtLibraryTest, TheOtherBasesGiveFontsBitmapsAndBytes) {
     EXPECT_EQ(bitmap->getPixel32(3, 3), 0xFFFFFFFFu);
     EXPECT_EQ(ArtLibrary::createBitmapData("blob_fnt", 4, 4), nullptr);
     // A Font symbol stands for a font of the bundle.
-    rt::Font::reset();
-    ASSERT_TRUE(rt::Font::loadBundledFonts(vex::test::bundledFontFolder()));
+    // (The registry is not reset: other code keeps the fonts it found.)
+    vex::test::useBundledFonts();
     const auto font = ArtLibrary::createFont("GameFont");
     ASSERT_TRUE(font);
     EXPECT_EQ(font->fontName(), "GameFont");
-    rt::Font::reset();
     // The picture is drawn at the top left of a bitmap of the asked size.
     const auto gem = ArtLibrary::createBitmapData("BasicGemData", 10, 10);
     ASSERT_TRUE(gem);

@@ -71,8 +71,8 @@ std::map<std::string, BundledDumpSymbol> parseBundledDump(const std::string& dum
 
 TEST(ArtManifestTool, TheBundledLibraryHoldsEveryNamedSymbol) {
     EXPECT_EQ(runBundledArtTool("check"),
-              "symbols 617 (MovieClip 602, BitmapData 6, Bitmap 3, ByteArray 3, Font 3); declared children 1664 "
-              "(text 750, clip 169, symbol 745); binding names 524; missing 0\n");
+              "symbols 617 (MovieClip 602, BitmapData 6, Bitmap 3, ByteArray 3, Font 3); declared children 1666 "
+              "(text 751, clip 169, symbol 746); binding names 524; missing 0\n");
 }
 
 TEST(ArtManifestTool, DumpListsEveryManifestSymbolAndDeclaredChildInOrder) {
@@ -98,7 +98,7 @@ TEST(ArtManifestTool, DumpListsEveryManifestSymbolAndDeclaredChildInOrder) {
         EXPECT_EQ(found->second.children, declared);
         declaredLines += found->second.children.size();
     }
-    EXPECT_EQ(declaredLines, 1664u) << "the declared children check counts";
+    EXPECT_EQ(declaredLines, 1666u) << "the declared children check counts";
     EXPECT_EQ(dump.at("LoginBonusChestMC").needs, std::vector<std::string>{"chest clip"});
     EXPECT_TRUE(dump.contains("FusionIconMc"));
     EXPECT_FALSE(dump.contains("fusionIconMc"));

@@ -14,10 +14,11 @@
 
 namespace vex::test {
 
-// Registers the content's fonts once per test program.
+// Registers the content's fonts, again after a test that reset the registry.
 inline void useBundledFonts() {
-    static const bool isLoaded = rt::Font::loadBundledFonts(bundledFontFolder());
-    ASSERT_TRUE(isLoaded) << "no fonts in " << bundledFontFolder();
+    if (rt::Font::find("GameFont"))
+        return;
+    ASSERT_TRUE(rt::Font::loadBundledFonts(bundledFontFolder())) << "no fonts in " << bundledFontFolder();
 }
 
 // A shape with one filled rectangle.

@@ -304,9 +304,9 @@ TEST_F(DataStandinTest, EveryInterfaceImageIsServedAndInTheStash) {
             EXPECT_TRUE(toc.contains(name)) << name;
         }
     }
-    EXPECT_EQ(images, 40) << "the chest has four pictures, the pet shadow three, the home world seven icons, "
+    EXPECT_EQ(images, 43) << "the chest has four pictures, the pet shadow three, the home world seven icons, "
                              "the ready marker and the collection burst two movies each, a tournament player two alliance icons, "
-                             "the battle's aiming two arrows and two target icons";
+                             "the battle's aiming two arrows and two target icons, the placement three buttons";
 }
 
 TEST_F(DataStandinTest, RelativePatchIsFetchedOnceThenReadFromTheCache) {

@@ -77,6 +77,9 @@ constexpr int32_t kAttackStandinMembers = 7;
 class ChallengeAttackStandinTest : public vex::test::PlayerRestartFixture {
 protected:
     void SetUp() override {
+        // Lookups an earlier test left queued would never be answered by this server.
+        AllianceManager::reset();
+        managers::PlayerInfoManager::reset();
         m_Scope = std::make_unique<vex::test::GameServicesScope>();
         PlayerRestartFixture::SetUp();
         if (HasFatalFailure())
