@@ -696,6 +696,10 @@ public:
     double stageHeight() override { return kStageHeight; }
     double initStageWidth() override { return kStageWidth; }
     double initStageHeight() override { return kStageHeight; }
+    // The run loads no art: a placed item's stand-in is the engine's plain box, at once.
+    void cloneModel(const std::shared_ptr<gpu2d::display::DisplayObject>& model, ModelCallback onLoaded) override {
+        engine::PlayfieldServices::cloneModel(model, std::move(onLoaded));
+    }
     std::shared_ptr<engine::Model> getModel(const std::string&, const std::string&,
                                             const rt::Value&) override {
         return nullptr;

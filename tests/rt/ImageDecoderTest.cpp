@@ -76,6 +76,11 @@ TEST(ImageDecoder, RefusesWhatItCannotRead) {
         EXPECT_EQ(result.error.rfind(each.errorStart, 0), 0u) << result.error;
     }
     EXPECT_FALSE(ImageDecoder::decodeFile(testData("missing.png")));
+    // A folder (an asset path without its file name) is refused, not thrown on.
+    vex::test::TempDir folder;
+    const ImageDecoder::Result fromFolder = ImageDecoder::decodeFile(folder.path());
+    EXPECT_FALSE(fromFolder);
+    EXPECT_EQ(fromFolder.error.rfind("ImageDecoder: not a file: ", 0), 0u) << fromFolder.error;
 }
 
 // Headers that declare 60000 x 60000 pixels, followed by no image data.

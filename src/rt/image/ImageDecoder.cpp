@@ -191,6 +191,10 @@ ImageDecoder::Result ImageDecoder::decode(std::span<const uint8_t> bytes) {
 }
 
 ImageDecoder::Result ImageDecoder::decodeFile(const std::filesystem::path& path) {
+    // A folder opens as a stream whose first read throws.
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error))
+        return {nullptr, "ImageDecoder: not a file: " + path.string()};
     std::ifstream file(path, std::ios::binary);
     if (!file)
         return {nullptr, "ImageDecoder: cannot open " + path.string()};
