@@ -20,6 +20,7 @@
 #include <filesystem>
 #include <iostream>
 #include <tuple>
+#include <utility>
 
 namespace client {
 
@@ -471,6 +472,16 @@ bool PlayDriver::runStep(const PlayStep& step) {
 
 // ---- the crawler ----------------------------------------------------------------------
 
+namespace {
+
+// What a building's tap may collect: the player's lunar and dust together.
+int64_t crawlGains() {
+    const auto& player = game::Player::player();
+    return player ? static_cast<int64_t>(player->getGameVar("currency")) + player->getGameVar("dust") : 0;
+}
+
+} // namespace
+
 PlayCrawler::PlayCrawler(uint32_t seed, int presses, std::shared_ptr<rt::Window> window, rt::NativeStage& stage,
                          PlayOptions options)
     : m_Seed(seed), m_Presses(presses), m_Window(window), m_Stage(stage), m_Options(std::move(options)),
@@ -606,13 +617,26 @@ void PlayCrawler::pressSomething() {
     m_StillWaits = 0;
     m_LastShown.clear();
     m_AwaitedBar.clear();
+    const bool isBarJustShown = !bar.empty() && bar == m_TappedBuilding;
+    const std::string tapped = std::exchange(m_TappedBuilding, std::string());
     if (!bar.empty())
         m_ActionBars.insert(bar);
     if (!isHome)
         m_PanTarget.clear();
     std::set<std::string>& pressed = m_Pressed[screen];
+    const bool hasCollected = !tapped.empty() && !isBarJustShown && crawlGains() > m_GainsAtTap;
+    if (!tapped.empty()) {
+        const auto taps = m_TapsWithoutBar.find(tapped);
+        if (taps != m_TapsWithoutBar.end() && (!hasCollected || taps->second >= kTapsWithoutBar)) {
+            for (const Choice& choice : choices) {
+                if (choice.what.rfind("tile:" + tapped + " (", 0) == 0)
+                    pressed.insert(choice.what);
+            }
+            m_TapsWithoutBar.erase(taps);
+        }
+    }
     // A pan is no press: it neither counts nor keeps a screen "stuck".
-    if (isHome && m_PanTarget.empty() && std::uniform_int_distribution<int>(1, kPanOneIn)(m_Random) == 1 &&
+    if (isHome && m_PanTarget.empty() && tapped.empty() && std::uniform_int_distribution<int>(1, kPanOneIn)(m_Random) == 1 &&
         panSomewhere(pressed))
         return;
     if (screen == m_StuckScreen) {
@@ -630,13 +654,34 @@ void PlayCrawler::pressSomething() {
             fresh.push_back(&choice);
     }
     const Choice* chosen = nullptr;
+    // A building whose first tap brought no bar (it gave what it had made)
+    // is tapped again at once, as a player does to open it.
+    if (hasCollected && m_TapsWithoutBar.count(tapped) && isHome) {
+        for (const Choice& choice : choices) {
+            if (!choice.button && choice.what.rfind("tile:" + tapped + " (", 0) == 0)
+                chosen = &choice;
+        }
+    }
     // After a pan, the building it brought into reach.
     if (!m_PanTarget.empty()) {
         for (const Choice& choice : choices) {
+            if (chosen)
+                break;
             if (choice.what.rfind(m_PanTarget + " (", 0) == 0)
                 chosen = &choice;
         }
         m_PanTarget.clear();
+    }
+    // A building just tapped: what its bar offers first (a bar button that
+    // leaves the bar up is no tap, so this never holds the crawl on the world).
+    if (!chosen && isBarJustShown) {
+        std::vector<const Choice*> offered;
+        for (const Choice* choice : fresh) {
+            if (choice->button && play::isOnActionBar(*choice->button))
+                offered.push_back(choice);
+        }
+        if (!offered.empty())
+            chosen = offered[std::uniform_int_distribution<size_t>(0, offered.size() - 1)(m_Random)];
     }
     if (!chosen && !fresh.empty()) {
         chosen = fresh[std::uniform_int_distribution<size_t>(0, fresh.size() - 1)(m_Random)];
@@ -666,7 +711,9 @@ void PlayCrawler::pressSomething() {
         m_Settle = kSettleFrames;
         return;
     }
-    pressed.insert(chosen->what);
+    const bool isBuildingTap = !chosen->button && chosen->what.rfind("tile:", 0) == 0;
+    if (!isBuildingTap)
+        pressed.insert(chosen->what);
     const auto [x, y] = m_Hand.toWindow(chosen->x, chosen->y);
     const std::string step = "tap " + std::to_string(x) + " " + std::to_string(y);
     // A press on the target's name replays where the target is then; a tap at
@@ -702,8 +749,14 @@ void PlayCrawler::pressSomething() {
     m_Hand.quickTap(x, y);
     m_Settle = kSettleFrames;
     // (A tap on the building whose bar is up puts the bar away.)
-    if (!chosen->button && base.rfind("tile:", 0) == 0 && base.substr(5) != bar)
+    if (isBuildingTap && base.substr(5) != bar) {
         m_AwaitedBar = base.substr(5);
+        m_TappedBuilding = m_AwaitedBar;
+        ++m_TapsWithoutBar[m_TappedBuilding];
+        m_GainsAtTap = crawlGains();
+    } else if (isBuildingTap) {
+        pressed.insert(chosen->what);
+    }
 }
 
 bool PlayCrawler::panSomewhere(const std::set<std::string>& pressed) {

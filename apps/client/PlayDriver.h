@@ -131,7 +131,9 @@ private:
 // Presses the buttons a player can reach, in a seeded order, through the
 // same events; Escape when a screen offers nothing new. On the home world it
 // now and then drags the world to bring a building it has not pressed into
-// view, then presses that building. Stops on the screen
+// view, then presses that building; after a building's tap, one of its
+// bar's buttons not yet pressed, as a player looks at what it offers (a tap
+// that collected instead is followed by another). Stops on the screen
 // check, an uncaught error (the run's own handling), a frame over 5 s, or a
 // screen no press leaves within 20 presses; prints each press as a play
 // step, and at the end the screens and the buildings' action bars it reached.
@@ -146,6 +148,7 @@ public:
     // not yet pressed is out of reach; a pan's drag takes this long.
     static constexpr int kPanOneIn = 3;
     static constexpr int64_t kPanMs = 400;
+    static constexpr int kTapsWithoutBar = 2;
 
     PlayCrawler(uint32_t seed, int presses, std::shared_ptr<rt::Window> window, rt::NativeStage& stage,
                 PlayOptions options);
@@ -184,6 +187,14 @@ private:
     std::string m_PanTarget;
     // The building just tapped, whose action bar is to come.
     std::string m_AwaitedBar;
+    // The building the last press tapped: the next press looks at its bar.
+    std::string m_TappedBuilding;
+    // The taps on a building whose bar has not come: a first tap that
+    // collected what it made (lunar or dust rose) is followed by another; it
+    // counts as pressed once its bar came, a tap collected nothing, or after
+    // kTapsWithoutBar taps.
+    std::map<std::string, int> m_TapsWithoutBar;
+    int64_t m_GainsAtTap = 0;
     // What was pressed on each screen (by its description), to prefer the new.
     std::map<std::string, std::set<std::string>> m_Pressed;
     std::string m_StuckScreen;

@@ -714,6 +714,12 @@ std::string shownActionBar() {
     return {};
 }
 
+bool isOnActionBar(const game::hud::ButtonElement& button) {
+    game::hud::MainHud* hud = game::sessionMainHud();
+    return hud && hud->tileHud() && hud->tileHud()->getDisplay() &&
+           isInside(button.getDisplay().get(), hud->tileHud()->getDisplay().get());
+}
+
 bool battleRuns() {
     const auto& game = game::Game::getInstance();
     const auto battle = game ? std::dynamic_pointer_cast<game::battle::Battle>(game->m_Battle) : nullptr;

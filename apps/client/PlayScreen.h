@@ -106,6 +106,8 @@ std::optional<FingerDrag> panTowards(const engine::Tile& tile, rt::NativeStage& 
 // The building whose action bar is shown with a button a tap reaches now
 // (its tile's name, "tile_laboratory"); empty while none is.
 std::string shownActionBar();
+// Whether the button sits on the tapped building's action bar.
+bool isOnActionBar(const game::hud::ButtonElement& button);
 
 // Whether a battle runs (not ended); and the order a player gives now: the
 // drag of the first of the player's beasts without a target onto the first

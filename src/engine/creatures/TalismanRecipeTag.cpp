@@ -21,6 +21,8 @@ RT_DEFINE_CLASS(TalismanRecipeTag, "com.vexmoor.engine", DefsTag, [](auto& c) {
     c.field("m_TalismanType", &TalismanRecipeTag::m_TalismanType);
     c.field("m_Costs", &TalismanRecipeTag::m_Costs);
     c.field("m_ConstructionTime", &TalismanRecipeTag::m_ConstructionTime);
+    // An image bound to the recipe shows its icon.
+    c.reader("getIconPath", &TalismanRecipeTag::getIconPath);
 })
 
 std::string TalismanRecipeTag::getIconPath() const {

@@ -25,6 +25,8 @@ RT_DEFINE_CLASS(CampaignBattleTag, "com.vexmoor.engine", BattleTag, [](auto& c) 
     c.field("m_RewardProbability", &CampaignBattleTag::m_RewardProbability);
     c.field("m_ChestFormation", &CampaignBattleTag::m_ChestFormation);
     c.field("m_RuneRewards", &CampaignBattleTag::m_RuneRewards);
+    // An image bound to the battle shows its icon.
+    c.reader("getIconPath", &CampaignBattleTag::getIconPath);
 })
 
 std::string CampaignBattleTag::getIconPath() const {

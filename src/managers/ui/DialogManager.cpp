@@ -480,7 +480,6 @@ void DialogManager::setActive(const DialogPtr& dialog) {
         dialogLayerPlace(*layer, d->dialogDisplay(), index);
     }
 
-    const DialogPtr active = state.active.lock();
     // Loneliest dialogs leave as soon as another one is active; end-battle
     // items leave under the end-of-battle dialog. Walked from the top, so
     // neighbours are both seen.
@@ -491,11 +490,27 @@ void DialogManager::setActive(const DialogPtr& dialog) {
         DialogPtr owner = ownerOf(shown.get());
         if (!owner)
             continue;
-        const bool lonely = owner->doesDialogHaveFlag(DialogFlags::kTheLoneliestDialog) && owner != active;
+        const bool lonely =
+            owner->doesDialogHaveFlag(DialogFlags::kTheLoneliestDialog) && owner != state.active.lock();
         const bool endBattle = d->isEndBattleDialog() && owner->doesDialogHaveFlag(DialogFlags::kEndBattleItem);
         if (lonely || endBattle)
             dialogLayerRemoveAt(*layer, child);
     }
+    // An always-in-front end-battle item taken off above the end of battle
+    // leaves that dialog, the topmost shown, active: keys and the back
+    // button go to what the player sees, and the item's backdrop no longer
+    // lies over it.
+    if (const DialogPtr held = state.active.lock(); held && !dialogLayerHolds(*layer, *held->dialogDisplay())) {
+        state.active.reset();
+        for (int child = dialogLayerCount(*layer) - 1; child >= 0; --child) {
+            if (DialogPtr owner = ownerOf(layer->getChildAt(child).get())) {
+                state.active = owner;
+                break;
+            }
+        }
+        removeDialogBackdrop();
+    }
+    const DialogPtr active = state.active.lock();
     if (active && active->doesDialogHaveFlag(DialogFlags::kHaveBlackBackground))
         supplyDialogBackdrop();
     if (active)

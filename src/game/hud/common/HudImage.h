@@ -40,6 +40,8 @@ public:
 
     bool preservesAspectRatio() const { return kPreserveAspectRatio; }
     const std::shared_ptr<rt::MovieClip>& movieClip() const { return m_MovieClip; }
+    // What is shown or loading: the file's name, or the clip.
+    const rt::Value& currentThing() const { return m_CurrentThing; }
 
 protected:
     void constructed() override;

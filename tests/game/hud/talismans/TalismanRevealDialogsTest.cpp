@@ -14,6 +14,7 @@
 #include "engine/records/TalismanCrystalDataVO.h"
 #include "engine/records/TalismanDataVO.h"
 #include "game/hud/HudEvent.h"
+#include "game/hud/common/HudImage.h"
 #include "game/hud/MonsterBinding.h"
 #include "game/hud/battle/EndBattleDialog.h"
 #include "game/hud/dialog/TutorialDialog.h"
@@ -357,6 +358,10 @@ TEST_F(TalismanRevealDialogsTest, TheNewRecipeNamesItsRarityShowsTheSecondRaysFr
         ASSERT_TRUE(more);
         EXPECT_EQ(more->currentFrame(), 2);
         EXPECT_EQ(dialog->getValue(HudVariableManager::kValueRecipe).as<engine::TalismanRecipeTag>(), c.recipe);
+        // Its picture is the recipe's icon, not the object's name as a file.
+        const auto picture = std::dynamic_pointer_cast<game::hud::HudImage>(dialog->getChildElementByName("recipe"));
+        ASSERT_TRUE(picture);
+        EXPECT_EQ(picture->currentThing(), rt::Value(c.recipe->getIconPath()));
         watchCloses(*dialog);
         ASSERT_TRUE(dialog->closeButton());
         EXPECT_EQ(dialog->closeButton()->getDisplay()->qualifiedClassName(), "OkButtonMC");
@@ -381,6 +386,17 @@ TEST_F(TalismanRevealDialogsTest, BothAnnouncementsLeaveTheLayerUnderTheEndOfBat
     EXPECT_FALSE(reveal->getDisplay()->stage());
     EXPECT_FALSE(recipe->getDisplay()->stage());
     EXPECT_FALSE(reveal->isClosed() || recipe->isClosed()) << "held, not closed";
+    // What the player sees is active (keys go to it), and the held ones come
+    // back when it closes.
+    EXPECT_EQ(managers::DialogManager::getActive(), end.get());
+    const auto layer = managers::DialogManager::dialogLayer();
+    ASSERT_TRUE(layer && layer->numChildren() > 0);
+    EXPECT_EQ(layer->getChildAt(layer->numChildren() - 1).get(), end->getDisplay().get())
+        << "nothing (no backdrop) over the end of battle";
+    end->close();
+    HudManager::update();
+    EXPECT_TRUE(recipe->getDisplay()->stage());
+    EXPECT_EQ(managers::DialogManager::getActive(), recipe.get());
 }
 
 // ---- the openers ----
