@@ -636,8 +636,8 @@ void PlayCrawler::pressSomething() {
         }
     }
     // A pan is no press: it neither counts nor keeps a screen "stuck".
-    if (isHome && m_PanTarget.empty() && tapped.empty() && std::uniform_int_distribution<int>(1, kPanOneIn)(m_Random) == 1 &&
-        panSomewhere(pressed))
+    if (isHome && m_PanTarget.empty() && tapped.empty() &&
+        std::uniform_int_distribution<int>(1, kPanOneIn)(m_Random) == 1 && panSomewhere(pressed))
         return;
     if (screen == m_StuckScreen) {
         if (++m_StuckCount >= kStuckPresses) {
@@ -665,9 +665,7 @@ void PlayCrawler::pressSomething() {
     // After a pan, the building it brought into reach.
     if (!m_PanTarget.empty()) {
         for (const Choice& choice : choices) {
-            if (chosen)
-                break;
-            if (choice.what.rfind(m_PanTarget + " (", 0) == 0)
+            if (!chosen && choice.what.rfind(m_PanTarget + " (", 0) == 0)
                 chosen = &choice;
         }
         m_PanTarget.clear();

@@ -500,7 +500,8 @@ void DialogManager::setActive(const DialogPtr& dialog) {
     // leaves that dialog, the topmost shown, active: keys and the back
     // button go to what the player sees, and the item's backdrop no longer
     // lies over it.
-    if (const DialogPtr held = state.active.lock(); held && !dialogLayerHolds(*layer, *held->dialogDisplay())) {
+    if (const DialogPtr held = state.active.lock();
+        held && !dialogLayerHolds(*layer, *held->dialogDisplay())) {
         state.active.reset();
         for (int child = dialogLayerCount(*layer) - 1; child >= 0; --child) {
             if (DialogPtr owner = ownerOf(layer->getChildAt(child).get())) {

@@ -14,9 +14,9 @@
 #include "engine/records/TalismanCrystalDataVO.h"
 #include "engine/records/TalismanDataVO.h"
 #include "game/hud/HudEvent.h"
-#include "game/hud/common/HudImage.h"
 #include "game/hud/MonsterBinding.h"
 #include "game/hud/battle/EndBattleDialog.h"
+#include "game/hud/common/HudImage.h"
 #include "game/hud/dialog/TutorialDialog.h"
 #include "game/hud/talismans/TalismanDialog.h"
 #include "game/hud/talismans/TalismanEquipDialog.h"
@@ -359,7 +359,8 @@ TEST_F(TalismanRevealDialogsTest, TheNewRecipeNamesItsRarityShowsTheSecondRaysFr
         EXPECT_EQ(more->currentFrame(), 2);
         EXPECT_EQ(dialog->getValue(HudVariableManager::kValueRecipe).as<engine::TalismanRecipeTag>(), c.recipe);
         // Its picture is the recipe's icon, not the object's name as a file.
-        const auto picture = std::dynamic_pointer_cast<game::hud::HudImage>(dialog->getChildElementByName("recipe"));
+        const auto picture =
+            std::dynamic_pointer_cast<game::hud::HudImage>(dialog->getChildElementByName("recipe"));
         ASSERT_TRUE(picture);
         EXPECT_EQ(picture->currentThing(), rt::Value(c.recipe->getIconPath()));
         watchCloses(*dialog);
